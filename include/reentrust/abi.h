@@ -1,0 +1,26 @@
+// What every declaration at the module's boundary is made of.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef _WIN32
+#define REENTRUST_STDCALL __stdcall
+#define REENTRUST_EXPORT extern "C" __declspec(dllexport)
+#else
+#define REENTRUST_STDCALL
+#define REENTRUST_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+// Holds a record to the size that hosts rely on in the 32-bit build.
+#define REENTRUST_SIZE_32(type, bytes) static_assert(sizeof(void*) != 4 || sizeof(type) == (bytes))
+
+// Names a window; 0 names none.
+typedef uintptr_t WindowHandle;
+
+// Carries text out of a library without sharing an allocator: the callee passes `owner` and its bytes to `assign`,
+// which copies them.
+typedef struct {
+  void* owner;
+  void (*assign)(void* owner, const char* data, size_t size);
+} TextOut;

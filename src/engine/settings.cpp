@@ -1,0 +1,53 @@
+#include "engine/settings.h"
+
+#include <algorithm>
+
+#include "support/host_files.h"
+#include "support/text.h"
+#include "support/tran_config.h"
+
+namespace reentrust {
+namespace {
+
+struct Setting {
+  std::atomic<std::int32_t>& field;
+  std::string_view key;
+  std::int32_t fallback;
+};
+
+constexpr std::string_view kSection = "REENTRUST";
+constexpr std::array<Setting, SettingValues().size()> kSettings = {{
+    {gReentrustSetting.iEntMltQueryCount, "ENT_MLT_QUERY_COUNT", 1},
+    {gReentrustSetting.iEntCmmtftrQueryCount, "ENT_CMMTFTR_QUERY_COUNT", 1},
+    {gReentrustSetting.iEntMltDealCount, "ENT_MLT_DEAL_COUNT", 2},
+    {gReentrustSetting.iEntCmmtftrDealCount, "ENT_CMMTFTR_DEAL_COUNT", 2},
+    {gReentrustSetting.iNoMesQueryDelay, "NO_MES_QUERY_DELAY", 10},
+    {gReentrustSetting.iOnceQueryCount, "ONCE_QUERY_COUNT", 1000},
+    {gReentrustSetting.iBasketSvcCount, "BASKET_SVC_COUNT", 1000},
+    {gReentrustSetting.iCallSvcFailCount, "CALL_SVC_FAIL_COUNT", 1},
+}};
+
+}  // namespace
+
+SettingValues CurrentSettings() {
+  SettingValues values;
+  std::ranges::transform(kSettings, values.begin(), [](const Setting& setting) { return setting.field.load(); });
+  return values;
+}
+
+void LoadConfig() {
+  if (!std::filesystem::exists(ServerInfoPath())) return;
+  TTranConfig store(ServerInfoPath(), gTaskNo, gConnectionString);
+  for (const Setting& setting : kSettings) setting.field = store.ReadInteger(kSection, setting.key, setting.fallback);
+}
+
+void SaveConfig(const SettingValues& values) {
+  if (!std::filesystem::exists(ServerInfoPath())) {
+    throw std::runtime_error(StrCat("找不到配置文件", platform::PathToGbk(ServerInfoPath()), "，配置未保存。"));
+  }
+  TTranConfig store(ServerInfoPath(), gTaskNo, gConnectionString);
+  for (std::size_t i = 0; i < values.size(); ++i) store.WriteInteger(kSection, kSettings[i].key, values[i]);
+  LoadConfig();
+}
+
+}  // namespace reentrust

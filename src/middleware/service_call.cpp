@@ -1,0 +1,92 @@
+#include "middleware/service_call.h"
+
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/library.h"
+#include "platform/process.h"
+#include "support/text_out.h"
+#include "support/write_log_ex.h"
+
+namespace reentrust {
+namespace {
+
+std::mutex log_mutex;
+std::optional<TqvWriteLogEx> call_log;
+
+template <typename Function>
+Function* Require(const platform::Library& library, const char* name) {
+  Function* function = library.Find<Function>(name);
+  if (!function) throw std::runtime_error(StrCat("DLL [ v5pubfunc.dll ] 函数 [ ", name, " ] 加载失败！"));
+  return function;
+}
+
+ServiceLibrary BindServiceLibrary() {
+  const auto library = platform::Library::Load("v5pubfunc.dll");
+  if (!library) throw std::runtime_error("DLL [ v5pubfunc.dll ] 加载失败！");
+  return {Require<CallServiceBFunction>(*library, "_CallServiceB"),
+          Require<CallServiceEFunction>(*library, "_CallServiceE"), Require<qvGetColFunction>(*library, "qvGetCol"),
+          Require<StrToIntNEFunction>(*library, "StrToIntNE")};
+}
+
+running_logFunction* BindTraceHook() {
+  static std::mutex mutex;
+  static running_logFunction* hook = nullptr;
+  static int attempts_left = 3;
+
+  const std::lock_guard lock(mutex);
+  if (hook || attempts_left == 0) return hook;
+  --attempts_left;
+  const auto executable = platform::Library::Executable();
+  if (!executable) {
+    WriteCallServiceLog("[E] 框架加载失败");
+    return nullptr;
+  }
+  hook = executable->Find<running_logFunction>("running_log");
+  if (!hook) WriteCallServiceLog("[E] 框架链路跟踪库函数加载失败, 如未配置，请忽略该提示");
+  return hook;
+}
+
+template <typename Function, typename... Arguments>
+CallResult TracedCall(Function* function, const std::string& service, const std::string& request,
+                      Arguments... arguments) {
+  TraceServiceCall(service);
+  CallResult result;
+  TextOut reply = TextInto(result.reply);
+  result.code = function(service.c_str(), request.c_str(), &reply, arguments...);
+  return result;
+}
+
+}  // namespace
+
+const ServiceLibrary& GetServiceLibrary() {
+  static const ServiceLibrary library = BindServiceLibrary();  // a throw leaves it to the next call
+  return library;
+}
+
+CallResult TracedCallServiceB(const std::string& service, const std::string& request, std::uint8_t flag,
+                              std::int32_t size, std::int32_t mode) {
+  return TracedCall(GetServiceLibrary().CallServiceB, service, request, flag, size, mode);
+}
+
+CallResult TracedCallServiceE(const std::string& service, const std::string& request) {
+  return TracedCall(GetServiceLibrary().CallServiceE, service, request);
+}
+
+void TraceServiceCall(const std::string& service) {
+  static const std::string module_name = platform::PathToGbk(platform::ModulePath().filename());
+  if (running_logFunction* running_log = BindTraceHook()) running_log(module_name.c_str(), nullptr, service.c_str());
+}
+
+void WriteCallServiceLog(std::string_view text) {
+  const std::lock_guard lock(log_mutex);
+  if (!call_log) call_log.emplace("CallService", "", 200.0, "");
+  call_log->WriteLog(text, "", 0);
+}
+
+void ReleaseCallServiceLog() {
+  const std::lock_guard lock(log_mutex);
+  call_log.reset();
+}
+
+}  // namespace reentrust

@@ -1,0 +1,64 @@
+#include "support/log_file.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/process.h"
+#include "support/date_text.h"
+#include "support/text.h"
+
+namespace reentrust {
+namespace {
+
+constexpr std::uint32_t kSizeCheckMs = 60'000;
+constexpr double kBytesPerMb = 1024 * 1024;
+
+}  // namespace
+
+LogTarget::LogTarget(std::string_view name, std::string_view folder, double max_size_mb)
+    : name_(IsBlank(name) ? "WriteLog" : Trim(name)),
+      folder_(IsBlank(folder) ? platform::ExecutableFolder() / "Logs" : platform::GbkToPath(Trim(folder))),
+      max_size_mb_(max_size_mb) {
+  std::error_code shows_at_first_write;
+  std::filesystem::create_directories(folder_, shows_at_first_write);
+}
+
+std::filesystem::path LogTarget::Stem(std::string_view category) const {
+  return folder_ / platform::GbkToPath(IsBlank(category) ? name_ : StrCat(name_, '_', Trim(category)));
+}
+
+void TLogFile::Append(std::string_view bytes, const platform::DateTime& today, platform::Tick now) {
+  if (std::string date = FormatDateTime("yyyy-MM-dd", today); date != date_) {
+    Close();
+    date_ = std::move(date);
+    sequence_ = 1;
+  }
+  if (!last_check_ || now - *last_check_ > kSizeCheckMs) {
+    RotateIfFull();
+    last_check_ = now;
+  }
+  if (!file_.is_open()) file_.open(PathWith(".log"), std::ios::binary | std::ios::app);
+  if (!file_.write(bytes.data(), std::ssize(bytes)).flush()) {
+    const int error = errno;
+    Close();
+    throw std::system_error(error, std::generic_category(), platform::PathToGbk(PathWith(".log")));
+  }
+}
+
+std::filesystem::path TLogFile::PathWith(std::string_view suffix) const {
+  return std::filesystem::path(stem_) += StrCat('_', date_, suffix);
+}
+
+void TLogFile::RotateIfFull() {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(PathWith(".log"), error);
+  if (error || static_cast<double>(size) <= max_size_mb_ * kBytesPerMb) return;
+  Close();
+  std::filesystem::path aside;
+  do {
+    aside = PathWith(StrCat('_', sequence_++, ".log"));
+  } while (std::filesystem::exists(aside, error));
+  std::filesystem::rename(PathWith(".log"), aside, error);  // if this fails, writing goes on in the full file
+}
+
+}  // namespace reentrust

@@ -1,0 +1,55 @@
+// What the two file loggers share.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace reentrust {
+
+// Where a logger's files go, and how large they may grow.
+class LogTarget {
+ public:
+  // A blank name means "WriteLog", and a blank folder "Logs" beside the executable. Creates the folder.
+  LogTarget(std::string_view name, std::string_view folder, double max_size_mb);
+
+  // The start of the paths of a category's files: FOLDER/NAME_CATEGORY, or FOLDER/NAME without a category.
+  std::filesystem::path Stem(std::string_view category) const;
+
+  double max_size_mb() const { return max_size_mb_; }
+
+ private:
+  std::string name_;
+  std::filesystem::path folder_;
+  double max_size_mb_;
+};
+
+// The daily files STEM_DATE.log. At most once a minute, a file past the size limit moves to STEM_DATE_N.log. One thread
+// at a time.
+class TLogFile {
+ public:
+  TLogFile(std::filesystem::path stem, double max_size_mb) : stem_(std::move(stem)), max_size_mb_(max_size_mb) {}
+
+  // Appends to the file of `today`, which then stays open. Throws unless every byte was written.
+  void Append(std::string_view bytes, const platform::DateTime& today = platform::Now(),
+              platform::Tick now = platform::TickCount());
+
+  void Close() { file_ = {}; }
+
+ private:
+  std::filesystem::path PathWith(std::string_view suffix) const;
+  void RotateIfFull();
+
+  std::filesystem::path stem_;
+  double max_size_mb_;
+  std::string date_;
+  int sequence_ = 1;
+  std::optional<platform::Tick> last_check_;
+  std::ofstream file_;
+};
+
+}  // namespace reentrust

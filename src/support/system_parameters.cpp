@@ -1,0 +1,48 @@
+#include "support/system_parameters.h"
+
+#include <mutex>
+
+#include "database/connection.h"
+#include "support/delay.h"
+#include "support/host_link.h"
+#include "support/text.h"
+
+namespace reentrust {
+namespace {
+
+constexpr std::chrono::seconds kPauseAfterFailure(3);
+
+struct TLockAdoQuery {
+  std::mutex mutex;
+  std::optional<db::Connection> connection;
+} shared_query;
+
+}  // namespace
+
+std::optional<std::string> QueryScalar(const std::string& sql) {
+  const std::lock_guard lock(shared_query.mutex);
+  if (!shared_query.connection) shared_query.connection.emplace(GetConnectionString());
+  db::Connection& connection = *shared_query.connection;
+  try {
+    connection.Open();
+    const db::ResultSet result = connection.Query(sql);
+    if (result.RowCount() == 0 || result.At(0, 0).IsNull()) return std::nullopt;
+    return result.At(0, 0).AsString();
+  } catch (const db::Error& error) {
+    connection.Close();
+    Delay(kPauseAfterFailure);
+    throw db::Error(StrCat(error.what(), "[SQL]", sql));
+  }
+}
+
+std::string GetSysParam(std::int32_t serial_no, const std::string& fallback) {
+  return QueryScalar(StrCat("select VC_VALUE from tsysparameter a where a.l_serial_no = ", serial_no))
+      .value_or(fallback);
+}
+
+void ReleaseSharedQuery() {
+  const std::lock_guard lock(shared_query.mutex);
+  shared_query.connection.reset();
+}
+
+}  // namespace reentrust
