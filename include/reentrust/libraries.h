@@ -43,3 +43,9 @@ typedef int32_t REENTRUST_STDCALL get_ipFunction(int32_t family, char* address, 
 
 // An optional export of the host executable, called before every service call.
 typedef void REENTRUST_STDCALL running_logFunction(const char* module, const char* unused, const char* service);
+
+// Optional exports of the host executable, asked before every connection to the message centre. A host that lacks one
+// of them connects without certificates.
+typedef void REENTRUST_STDCALL GetSecurityLevelFunction(TextOut* level);  // "ssl" or "none"
+typedef void REENTRUST_STDCALL GetCertFileFunction(TextOut* file);
+typedef void REENTRUST_STDCALL GetCertPassFunction(TextOut* password);

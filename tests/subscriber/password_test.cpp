@@ -1,0 +1,113 @@
+#include "middleware/password.h"
+
+#include "support/host_files.h"
+#include "support/text.h"
+#include "tests/subscriber/surroundings.h"
+
+namespace reentrust::test {
+namespace {
+
+using namespace testing;
+using enum EncryptMode;
+
+const std::string kUnderDes = "CD45237DAE1144C78FCD460F7FDCA674";
+const std::string kUnderSm4 = "b9b79810229da8701b820ea60f57bd33e606842a50c721610376701618fd7652";
+
+std::string Encrypt(const std::string& text, EncryptMode mode = kAlways) {
+  return EncryptPassword(0, "client.pfx", text, mode);
+}
+
+std::string Decrypt(const std::string& text, EncryptMode mode = kAlways) {
+  return DecryptPassword(0, "client.pfx", text, mode);
+}
+
+using Password = Surroundings;
+
+TEST_F(Password, TheServerIsAskedUntilItHasChosen) {
+  for (const CallResult& no_choice : {CallResult{-1, "<IsAllow>1</IsAllow>"}, CallResult{0, "<Other>1</Other>"},
+                                      CallResult{0, "<IsAllow>-1</IsAllow>"}}) {
+    server_answer_ = no_choice;
+    EXPECT_EQ(Encrypt("secret"), kUnderDes) << no_choice.reply;
+  }
+  for (const char* answer : {"<IsAllow>1</IsAllow>", "<IsAllow>0</IsAllow>"}) {
+    server_answer_ = {0, answer};
+    EXPECT_EQ(Encrypt("secret"), kUnderSm4);
+  }
+  EXPECT_EQ(services_called_.Texts(), std::vector<std::string>(4, "svc_Checkgm"));
+}
+
+TEST_F(Password, AnAnswerThatIsNoNumberMeansDesForGood) {
+  for (const char* answer : {"<IsAllow>yes</IsAllow>", "<IsAllow>1</IsAllow>"}) {
+    server_answer_ = {0, answer};
+    EXPECT_EQ(Encrypt("secret"), kUnderDes);
+  }
+}
+
+TEST_F(Password, TheStoredTextTellsTheCipher) {
+  EXPECT_EQ(Decrypt(kUnderDes), "secret");
+  EXPECT_EQ(Decrypt(kUnderSm4), "secret");
+  EXPECT_EQ(Decrypt("  "), "");
+  EXPECT_THAT(services_called_.Texts(), IsEmpty());
+
+  EXPECT_EQ(ErrorOf([] { Decrypt(std::string(20, 'A')); }), "[qvDecryptEx]密码的长度越界!");
+  EXPECT_EQ(ErrorOf([] { Decrypt(std::string(10, 'A')); }), "[qvDecryptEx]密钥或密码的长度越界!");
+  EXPECT_EQ(ErrorOf([] { Encrypt(std::string(17, 'A')); }), "[qvEncryptEx]密钥或密码的长度越界!");
+}
+
+TEST_F(Password, TheModeAndTheUsersSwitchDecideWhether) {
+  EXPECT_EQ(Encrypt("secret", kNever), "secret");
+  SetDisableEncrypt("YES");
+  EXPECT_EQ(Encrypt("secret", kIfEnabled), kUnderDes);
+  SetDisableEncrypt("Yes");
+  EXPECT_EQ(Encrypt("secret", kIfEnabled), "secret");
+  EXPECT_EQ(Decrypt(kUnderSm4, kIfEnabled), kUnderSm4);
+  EXPECT_EQ(Encrypt("secret", kAlways), kUnderDes);
+}
+
+using StoredPassword = Surroundings;
+
+TEST_F(StoredPassword, OneInTheClearIsReplacedAndTheRestOfTheFileKept) {
+  using std::filesystem::perms;
+  constexpr perms kPermissions = perms::owner_read | perms::owner_write | perms::group_read;
+  const auto file_with = [](std::string_view password) {
+    return StrCat("; 证书\r\n[SSL]\r\nssl_level=SSL\r\nssl_pass=", password,
+                  "\r\nssl_file=certificates/trading-desk.pfx\r\n[MC]\r\nMCADDR=a;b\r\n");
+  };
+  Place(ServerInfoPath(), kKeyMaterial);
+  Place(ExeIniPath(), file_with("secret"));
+  std::filesystem::permissions(ExeIniPath(), kPermissions);
+
+  for (const char* start : {"first", "second"}) {
+    const TSubscribe subscriber;
+    EXPECT_EQ(subscriber.CertPwd, "secret") << start;
+    EXPECT_EQ(subscriber.Servers, "a;b");
+    EXPECT_EQ(FileContents(ExeIniPath()), file_with(EncryptPassword(3, "rading-desk.pfx", "secret", kAlways)));
+    EXPECT_EQ(std::filesystem::status(ExeIniPath()).permissions(), kPermissions);
+  }
+}
+
+TEST_F(StoredPassword, ConnectNamesEachMissingSettingUntilAllAreThere) {
+  Place(ExeIniPath(), "[SSL]\nssl_level=ssl\n");
+  TSubscribe subscriber;
+  EXPECT_THAT(ErrorOf([&] { Connect(subscriber); }), HasSubstr("DefaultSslPassword"));
+
+  Place(ServerInfoPath(), "[Security]\nDefaultSslPassword=secret\n");
+  EXPECT_THAT(ErrorOf([&] { Connect(subscriber); }), AllOf(HasSubstr("KeyString3"), Not(HasSubstr("secret"))));
+
+  Place(ServerInfoPath(), StrCat(kKeyMaterial, "DefaultSslPassword=secret\n"));
+  Connect(subscriber);
+  EXPECT_TRUE(subscriber.IsActive());
+  EXPECT_EQ(DecryptPassword(3, "client.pfx", ReadExeIni("SSL", "ssl_pass", ""), kAlways), "secret");
+}
+
+TEST_F(StoredPassword, TheDefaultIsNeverWrittenInTheClear) {
+  SetDisableEncrypt("Yes");
+  Place(ServerInfoPath(), "[Security]\nDefaultCertPassword=first\nDefaultSslPassword=second\n");
+  EXPECT_EQ(TSubscribe().CertPwd, "first");
+  Place(ExeIniPath(), "[SSL]\nssl_level=ssl\n");
+  EXPECT_EQ(TSubscribe().CertPwd, "second");
+  EXPECT_EQ(FileContents(ExeIniPath()), "[SSL]\nssl_level=ssl\n");
+}
+
+}  // namespace
+}  // namespace reentrust::test
