@@ -41,6 +41,11 @@ typedef void REENTRUST_STDCALL qvwritelogFunction(const char* text, const char* 
 enum { GET_IP_BUFFER_SIZE = 257 };
 typedef int32_t REENTRUST_STDCALL get_ipFunction(int32_t family, char* address, char* second);
 
+// qvmessagebox, the skinned message box, with the flags and results of the Windows one. It is used when the host
+// executable exports qvGetSkinValues and that answers other than 0. Only the user-interface thread calls these two.
+typedef int32_t REENTRUST_STDCALL QvMessageBoxFunction(const char* text, const char* caption, uint32_t flags);
+typedef uint8_t REENTRUST_STDCALL qvGetSkinValuesFunction(void);
+
 // An optional export of the host executable, called before every service call.
 typedef void REENTRUST_STDCALL running_logFunction(const char* module, const char* unused, const char* service);
 

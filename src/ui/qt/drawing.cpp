@@ -1,0 +1,50 @@
+#include "ui/qt/drawing.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+#include "ui/qt/convert.h"
+#include "ui/qt/toolkit.h"
+#include "ui/rules/badge.h"
+#include "ui/rules/text_rules.h"
+
+namespace reentrust {
+
+QFont DialogFont() {
+  QFont font(ToQt(kDialogFontName));
+  font.setPixelSize(kDialogFontHeight);
+  return font;
+}
+
+int TextWidth(const QFont& font, std::string_view text) { return QFontMetrics(font).horizontalAdvance(ToQt(text)); }
+
+Size TextExtentPlus(const QFont& font, std::string_view text) {
+  return {TextWidth(font, text) + 5, QFontMetrics(font).height() + 5};
+}
+
+int MaxFieldWidth(const QFont& font, std::span<const std::string> lines, int index, char delimiter) {
+  int widest = 0;
+  for (const std::string& line : lines)
+    widest = std::max(widest, TextWidth(font, GetField(line, index, delimiter) + ' '));
+  return widest;
+}
+
+void DrawValidCount(QWidget& control, int count, int inset) {
+  if (!ShowValidCount()) return;
+  const Widget widget = ToWidget(&control);
+  const bool tab_stop = widget.toolkit->IsTabStop(widget);
+  const QString text = QString::number(count);
+  const Size client = {control.width() - inset, control.height()};
+  const QRect box = ToQt(BadgeBox(client, FromQt(control.fontMetrics().size(0, text))));
+
+  QPainter painter(&control);
+  painter.setPen(QPen(Qt::black, 1, tab_stop ? Qt::SolidLine : Qt::DotLine));
+  painter.setBrush(tab_stop ? ToQt(DepthColor(widget)) : control.palette().color(QPalette::Dark));
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  painter.setPen(Qt::white);
+  painter.drawText(box.translated(2, 2), text);
+  painter.setPen(Qt::black);
+  painter.drawText(box.translated(1, 1), text);
+}
+
+}  // namespace reentrust

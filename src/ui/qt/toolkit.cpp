@@ -1,0 +1,138 @@
+#include "ui/qt/toolkit.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+
+#include "ui/qt/convert.h"
+#include "ui/rules/control.h"
+#include "ui/rules/message_box.h"
+
+namespace reentrust {
+namespace {
+
+using Box = QMessageBox;
+
+// By the lowest four bits of the flags, by the next four, and by the result less 1.
+constexpr std::array<Box::StandardButtons, 6> kButtonSets = {Box::Ok,
+                                                             Box::Ok | Box::Cancel,
+                                                             Box::Abort | Box::Retry | Box::Ignore,
+                                                             Box::Yes | Box::No | Box::Cancel,
+                                                             Box::Yes | Box::No,
+                                                             Box::Retry | Box::Cancel};
+constexpr std::array kIcons = {Box::NoIcon, Box::Critical, Box::Question, Box::Warning, Box::Information};
+constexpr std::array kResults = {Box::Ok, Box::Cancel, Box::Abort, Box::Retry, Box::Ignore, Box::Yes, Box::No};
+
+QWidget* Native(Widget widget) { return static_cast<QWidget*>(widget.handle); }
+
+// The parts of a control count as that control.
+QWidget* WholeControl(QWidget* widget) {
+  for (QWidget* outer = widget; !outer->isWindow(); outer = outer->parentWidget()) {
+    if (dynamic_cast<Control*>(outer)) return outer;
+  }
+  return widget;
+}
+
+class QtToolkit final : public Toolkit {
+ public:
+  std::vector<Widget> TabOrder(Widget widget) const override {
+    std::vector<Widget> order;
+    const QWidget* form = Native(widget)->window();
+    for (QWidget* next = form->nextInFocusChain(); next != form; next = next->nextInFocusChain()) {
+      const bool takes_focus = next->focusPolicy() != Qt::NoFocus && !next->focusProxy();
+      if (next->window() == form && WholeControl(next) == next && (takes_focus || AsControl(ToWidget(next)))) {
+        order.push_back(ToWidget(next));
+      }
+    }
+    return order;
+  }
+
+  Widget Parent(Widget widget) const override {
+    return ToWidget(Native(widget)->isWindow() ? nullptr : Native(widget)->parentWidget());
+  }
+
+  bool IsFrame(Widget widget) const override { return dynamic_cast<ValidationFrame*>(Native(widget)) != nullptr; }
+  bool IsTabStop(Widget widget) const override { return (Native(widget)->focusPolicy() & Qt::TabFocus) != 0; }
+
+  bool CanFocus(Widget widget) const override {
+    return Native(widget)->isEnabled() && Native(widget)->isVisibleTo(Native(widget)->window());
+  }
+
+  void GiveFocus(Widget widget) const override { Native(widget)->setFocus(Qt::TabFocusReason); }
+  void Repaint(Widget widget) const override { Native(widget)->update(); }
+  TBcWinControl* AsControl(Widget widget) const override { return dynamic_cast<TBcWinControl*>(Native(widget)); }
+
+  std::int32_t ShowApplicationBox(Widget owner, const std::string& text, const std::string& caption,
+                                  std::uint32_t flags) const override {
+    const std::size_t buttons = flags & 0xF;
+    const std::size_t icon = flags >> 4 & 0xF;
+    QWidget* form = Native(owner)->window();
+    Box box(kIcons[icon < kIcons.size() ? icon : 0], ToQt(caption), ToQt(text),
+            kButtonSets[buttons < kButtonSets.size() ? buttons : 0], form);
+    box.setTextFormat(Qt::PlainText);
+    box.setFont(form->font());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, (flags & kBoxTopmost) != 0);
+    const auto pressed = std::ranges::find(kResults, box.exec());
+    box.hide();  // it still shows when the application's exit ended it
+    if (form->isVisible()) form->activateWindow();
+    return pressed == kResults.end() ? 0 : static_cast<std::int32_t>(pressed - kResults.begin() + 1);
+  }
+};
+
+constexpr QtToolkit kToolkit;
+
+// Owned by its form.
+class FocusWatcher final : public QObject {
+ public:
+  explicit FocusWatcher(QWidget* form) : QObject(form), form_(form) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (now && now->window() == form_) FocusMovedTo(WholeControl(now));
+    });
+  }
+
+ private:
+  void FocusMovedTo(QWidget* widget) {
+    if (!watched_.contains(widget)) {
+      watched_.append(widget);
+      connect(widget, &QObject::destroyed, this, [this, widget] {
+        watched_.removeOne(widget);
+        focus_.Forget(ToWidget(widget));
+      });
+    }
+    const QPointer<QWidget> target = widget;
+    focus_.MovedTo(ToWidget(widget));
+    if (target && form_->focusWidget() && WholeControl(form_->focusWidget()) != target) DropPendingPress(target);
+  }
+
+  // Qt moves the focus before it delivers the press that moved it. Where the move was refused, so is the press.
+  void DropPendingPress(QWidget* target) {
+    refused_ = target;
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] { qApp->removeEventFilter(this); });
+  }
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const auto* widget = qobject_cast<QWidget*>(receiver);
+    return press && widget && refused_ && (widget == refused_ || refused_->isAncestorOf(widget));
+  }
+
+  QWidget* form_;
+  FormFocus focus_;
+  QList<QWidget*> watched_;
+  QPointer<QWidget> refused_;
+};
+
+}  // namespace
+
+Widget ToWidget(const QWidget* widget) { return {&kToolkit, const_cast<QWidget*>(widget)}; }
+
+void WatchFocus(QWidget* form) {
+  const auto is_watcher = [](QObject* child) { return dynamic_cast<FocusWatcher*>(child) != nullptr; };
+  if (std::ranges::none_of(form->children(), is_watcher)) new FocusWatcher(form);
+}
+
+}  // namespace reentrust
