@@ -1,0 +1,33 @@
+// Sizes and places of the lists that drop down and of the filter dialog, in pixels.
+#pragma once
+
+#include <algorithm>
+
+namespace reentrust {
+
+// The width of the code column, given that of the widest code.
+constexpr int ValueColumnWidth(int widest_code) { return std::max(widest_code, 20); }
+
+struct DropDownMeasures {
+  int columns_width;  // the code column and the widest name
+  bool scrolls;       // there are more items than rows
+  int control_width;
+  int max_width;  // 0 for no bound
+};
+
+// The combo box's list; the check combo's has its check marks besides.
+int ComboListWidth(const DropDownMeasures& measures);
+int CheckListWidth(DropDownMeasures measures);
+
+int CheckListHeight(int item_count, int drop_down_count, int item_height);
+
+// Below the control, or above it when the screen ends first.
+int CheckListTop(int control_top, int control_height, int list_height, int screen_bottom);
+
+// The check combo's least height, from the text heights of its font and of the default font.
+int CheckComboMinHeight(int text_height, int default_text_height);
+
+// By how much the filter dialog widens so that its list shows the widest line, up to 50 Chinese characters.
+int FilterGrowth(int widest_line, int character_width, int list_width);
+
+}  // namespace reentrust
