@@ -1,0 +1,157 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <thread>
+
+#include "database/connection.h"
+#include "engine/settings.h"
+#include "platform/window.h"
+#include "support/host_files.h"
+#include "tests/ui/ui_test.h"
+#include "ui/qt/edit.h"
+#include "ui/rules/views.h"
+
+namespace reentrust {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class SettingsDialogTest : public test::UiTest {
+ protected:
+  SettingsDialogTest() {
+    test::SetFileContents(folder_ / "settings.db", "");
+    gTaskNo = 1;
+    gConnectionString = "sqlite:" + (folder_ / "settings.db").string();
+    Execute(
+        "create table TSYSCONFIGURE(L_OPERATOR_NO integer, C_TYPE text, VC_TAB_CAPTION text, VC_CLASS_NAME text, "
+        "VC_GROUP_CAPTION text, VC_VALUE_NAME text, VC_VALUE text)");
+    dialog_ = MakeSettingsDialog();
+  }
+
+  static void Execute(std::string_view sql) {
+    db::Connection connection(gConnectionString);
+    connection.Open();
+    connection.Execute(sql);
+  }
+
+  // Runs `operate` in the open dialog. Returns whether that closed it.
+  bool Operate(const std::function<void()>& operate) {
+    bool closed = false;
+    Later([&] {
+      window_ = QApplication::activeModalWidget();
+      operate();
+      closed = !window_->isVisible();
+      window_->close();
+    });
+    dialog_->ShowModal(0);
+    return closed;
+  }
+
+  QLineEdit& Edit(int row) { return *window_->findChildren<QLineEdit*>().at(row); }
+  std::string Text(int row) { return ToGbk(Edit(row).text()); }
+  void Save() { Click(*window_->findChildren<QPushButton*>().at(0)); }
+  void Cancel() { Click(*window_->findChildren<QPushButton*>().at(1)); }
+
+  void Enter(int row, std::string_view text) {
+    Click(Edit(row));
+    Edit(row).selectAll();
+    Press(Qt::Key_Delete);
+    Type(text);
+  }
+
+  test::TempFolder folder_;
+  std::optional<test::ScopedFile> ini_{std::in_place, ServerInfoPath(), ""};
+  std::unique_ptr<SettingsDialog> dialog_;
+  QWidget* window_ = nullptr;
+};
+
+TEST_F(SettingsDialogTest, SavesWhatIsTypedFromTheKeyboardAlone) {
+  EXPECT_TRUE(Operate([this] {
+    for (const char* value : {"3", "4", "5", "10", "100", "7", "", "20"}) {
+      Type(value);
+      Press(Qt::Key_Return);
+    }
+    EXPECT_EQ(Text(6), "1,000");
+    Press(Qt::Key_Return);
+  }));
+  EXPECT_THAT(TakeMessages(), IsEmpty());
+  const SettingValues saved = {3, 4, 5, 10, 100, 7, 1000, 20};
+  EXPECT_EQ(CurrentSettings(), saved);
+  gReentrustSetting.iNoMesQueryDelay = 0;
+  LoadConfig();
+  EXPECT_EQ(CurrentSettings(), saved);
+}
+
+TEST_F(SettingsDialogTest, RefusesTheFirstBadValueAndRestoresIt) {
+  const SettingValues before = CurrentSettings();
+  EXPECT_FALSE(Operate([this] {
+    Enter(0, "9");
+    Enter(4, "101");
+    Enter(7, "");
+    Save();
+    EXPECT_THAT(TakeMessages(), ElementsAre("无消息查询数据库间隔（秒）范围在[1-100]"));
+    EXPECT_EQ(Text(4) + '/' + Text(7), "10/");
+    EXPECT_TRUE(Edit(4).hasFocus());
+    Save();
+    EXPECT_THAT(TakeMessages(), ElementsAre("调用服务失败重复调用次数范围在[1-20]"));
+
+    Enter(1, "-1");
+    Press(Qt::Key_Down);
+    EXPECT_THAT(TakeMessages(), ElementsAre("撤补套利委托查询线程数不能小于0！"));
+  }));
+  EXPECT_EQ(CurrentSettings(), before);
+}
+
+TEST_F(SettingsDialogTest, TheButtonsStepWithinTheirRangeAndCancelForgetsAll) {
+  EXPECT_TRUE(Operate([this] {
+    const QList<QToolButton*> buttons = window_->findChildren<QToolButton*>();
+    for (const int button : {0, 3, 10, 13}) Click(*buttons.at(button));
+    EXPECT_THAT((std::array{Text(0), Text(1), Text(5), Text(6)}), ElementsAre("2", "1", "1,000", "999"));
+    Cancel();
+  }));
+  Operate([this] { EXPECT_EQ(Text(0), "1"); });
+}
+
+TEST_F(SettingsDialogTest, StaysOpenWhenTheValuesCannotBeStored) {
+  EXPECT_FALSE(Operate([this] {
+    Execute("drop table TSYSCONFIGURE");
+    Save();
+    ini_.reset();
+    Save();
+  }));
+  EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr("TSYSCONFIGURE"), HasSubstr("QvServerInfo.ini")));
+}
+
+TEST_F(SettingsDialogTest, WorkersAreAnsweredUnderABoxAndTheApplicationsExitEndsBoth) {
+  const platform::Window host([](const platform::Message&) {
+    QCoreApplication::exit(0);
+    return 1;
+  });
+  std::jthread worker;
+  answer_box_ = [&](QMessageBox&) { worker = std::jthread([&] { platform::Send(host.handle(), {}); }); };
+  Later([this] {
+    Later([this] {
+      window_ = QApplication::activeModalWidget();
+      Enter(0, "0");
+      Save();
+    });
+    dialog_->ShowModal(0);
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(TakeMessages().size(), 1);
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(SettingsDialogTest, NoLabelIsClipped) {
+  Operate([this] {
+    for (const QLabel* label : window_->findChildren<QLabel*>()) {
+      if (label->isWindow()) continue;
+      EXPECT_TRUE(label->rect().contains(QRect({}, label->sizeHint()))) << label->text().toStdString();
+    }
+  });
+}
+
+}  // namespace
+}  // namespace reentrust
