@@ -1,6 +1,7 @@
 #include "ui/qt/drawing.h"
 
 #include <QFontMetrics>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 #include "ui/qt/convert.h"
@@ -27,6 +28,14 @@ int MaxFieldWidth(const QFont& font, std::span<const std::string> lines, int ind
   for (const std::string& line : lines)
     widest = std::max(widest, TextWidth(font, GetField(line, index, delimiter) + ' '));
   return widest;
+}
+
+void DrawCheckMark(QPainter& painter, const QWidget& control, const QRect& place, bool checked) {
+  QStyleOptionButton mark;
+  mark.initFrom(&control);
+  mark.rect = place;
+  mark.state = (mark.state & QStyle::State_Enabled) | (checked ? QStyle::State_On : QStyle::State_Off);
+  control.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &mark, &painter, &control);
 }
 
 void DrawValidCount(QWidget& control, int count, int inset) {

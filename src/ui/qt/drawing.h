@@ -33,6 +33,9 @@ Size TextExtentPlus(const QFont& font, std::string_view text);
 // The greatest width of one field and a blank over all lines.
 int MaxFieldWidth(const QFont& font, std::span<const std::string> lines, int index, char delimiter);
 
+// A check box without a caption, in the style of `control`.
+void DrawCheckMark(QPainter& painter, const QWidget& control, const QRect& place, bool checked);
+
 // From a paint event: draws the badge, while badges are switched on, `inset` pixels from the right edge.
 void DrawValidCount(QWidget& control, int count, int inset = 0);
 
