@@ -10,9 +10,6 @@
 namespace reentrust {
 namespace {
 
-constexpr int kMarkColumn = 15;
-constexpr int kMarkSize = 13;
-
 class LinePainter final : public QAbstractItemDelegate {
  public:
   explicit LinePainter(TQvCheckListBox& list) : QAbstractItemDelegate(&list), list_(list) {}
@@ -22,23 +19,12 @@ class LinePainter final : public QAbstractItemDelegate {
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int row = index.row();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    ItemStyle style = {option.palette.color(selected ? QPalette::Highlight : QPalette::Base),
-                       option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text)};
-    if (list_.OnMeasureColor) list_.OnMeasureColor(index.row(), selected, style);
-
-    const QRect texts = option.rect.adjusted(kMarkColumn, 0, 0, 0);
-    const std::string line = list_.Line(index.row());
-    painter->fillRect(texts, style.background);
-    painter->setPen(style.text);
-    for (const int field : {0, 1}) {
-      painter->drawText(texts.adjusted(2 + field * list_.ValueWidth, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
-                        ToQt(GetField(line, field, list_.MaskChar)));
-    }
-
-    const int side = std::min(kMarkSize, option.rect.height() - 1);
-    const QRect mark(option.rect.left() + 1, option.rect.top() + (option.rect.height() - side) / 2, side, side);
-    DrawCheckMark(*painter, list_, mark, list_.Checked(index.row()));
+    const std::string line = list_.Line(row);
+    DrawCheckLine(
+        *painter, list_, option.rect, MeasureColor(option.palette, row, selected, list_.OnMeasureColor),
+        {list_.Checked(row), GetField(line, 0, list_.MaskChar), GetField(line, 1, list_.MaskChar), list_.ValueWidth});
   }
 
  private:

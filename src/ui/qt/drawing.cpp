@@ -11,6 +11,13 @@
 
 namespace reentrust {
 
+ItemStyle MeasureColor(const QPalette& palette, int index, bool selected, const TMeasureColorEvent& event) {
+  ItemStyle style = {palette.color(selected ? QPalette::Highlight : QPalette::Base),
+                     palette.color(selected ? QPalette::HighlightedText : QPalette::Text)};
+  if (event) event(index, selected, style);
+  return style;
+}
+
 QFont DialogFont() {
   QFont font(ToQt(kDialogFontName));
   font.setPixelSize(kDialogFontHeight);
@@ -36,6 +43,20 @@ void DrawCheckMark(QPainter& painter, const QWidget& control, const QRect& place
   mark.rect = place;
   mark.state = (mark.state & QStyle::State_Enabled) | (checked ? QStyle::State_On : QStyle::State_Off);
   control.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &mark, &painter, &control);
+}
+
+void DrawCheckLine(QPainter& painter, const QWidget& list, const QRect& place, const ItemStyle& style,
+                   const CheckLine& line) {
+  constexpr int kMarkSize = 13;
+  constexpr int kAlignment = Qt::AlignVCenter | Qt::TextSingleLine;
+  const QRect texts = place.adjusted(kMarkColumn, 0, 0, 0);
+  painter.fillRect(texts, style.background);
+  painter.setPen(style.text);
+  painter.drawText(texts.adjusted(2, 0, 0, 0), kAlignment, ToQt(line.code));
+  painter.drawText(texts.adjusted(2 + line.value_width, 0, 0, 0), kAlignment, ToQt(line.name));
+
+  const int side = std::min(kMarkSize, place.height() - 1);
+  DrawCheckMark(painter, list, {place.left() + 1, place.top() + (place.height() - side) / 2, side, side}, line.checked);
 }
 
 void DrawValidCount(QWidget& control, int count, int inset) {
