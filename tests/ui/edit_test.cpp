@@ -164,6 +164,16 @@ TEST_F(EditTest, FiltersWhatIsTyped) {
   }
 }
 
+TEST_F(EditTest, CharCaseAndOnKeyPressChangeWhatIsEntered) {
+  edit_.CharCase = ecUpperCase;
+  edit_.OnKeyPress = [](std::string& character) {
+    if (character == "x") character = "y";
+  };
+  Type("ax");
+  Paste("b\x81z");
+  EXPECT_EQ(edit_.Text(), "AYB\x81z");
+}
+
 TEST_F(EditTest, FiltersWhatIsPasted) {
   const Input cases[] = {
       {heCurrency, "[]", "1,234.5", ""},    {heCurrency, "[]", "1.2.3", ""},

@@ -73,6 +73,7 @@ class QtToolkit final : public Toolkit {
     Box box(kIcons[icon < kIcons.size() ? icon : 0], ToQt(caption), ToQt(text),
             kButtonSets[buttons < kButtonSets.size() ? buttons : 0], form);
     box.setTextFormat(Qt::PlainText);
+    box.setAttribute(Qt::WA_QuitOnClose, false);
     box.setFont(form->font());
     box.setWindowFlag(Qt::WindowStaysOnTopHint, (flags & kBoxTopmost) != 0);
     const auto pressed = std::ranges::find(kResults, box.exec());

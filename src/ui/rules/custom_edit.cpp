@@ -48,7 +48,7 @@ std::string TCustomQvEdit::Text() const {
 
 // The same text again leaves the caret and the selection where they are.
 void TCustomQvEdit::SetText(const std::string& text) {
-  if (text != Text()) ReplaceText(text);
+  if (text != Text()) ReplaceText(InCharCase(text));
 }
 
 void TCustomQvEdit::Clear() {
@@ -140,17 +140,21 @@ void TCustomQvEdit::KeyPress(std::string& character) {
   AdvanceOnEnter(character);
   if (RestoreOnEscape(character)) character.clear();
   const bool is_text = !character.empty() && static_cast<unsigned char>(character[0]) >= ' ';
-  if (is_text) character.resize(Fitting(character).size());
+  if (is_text) character = InCharCase(Fitting(character));
 }
 
 void TCustomQvEdit::Paste(std::string_view clipboard) {
   if (IsReadOnly() || clipboard.empty()) return;
   FixNumericPrec();
   if (!format_.IsNumber()) {
-    ReplaceSelection(std::string(Fitting(clipboard.substr(0, clipboard.find_first_of("\r\n")))));
+    ReplaceSelection(InCharCase(Fitting(clipboard.substr(0, clipboard.find_first_of("\r\n")))));
   } else if (AcceptsPaste(format_, TextAroundSelection(), clipboard)) {
     ReplaceSelection(std::string(clipboard));
   }
+}
+
+std::string TCustomQvEdit::InCharCase(std::string_view text) const {
+  return CharCase == ecUpperCase ? ToUpper(text) : CharCase == ecLowerCase ? ToLower(text) : std::string(text);
 }
 
 std::string_view TCustomQvEdit::Fitting(std::string_view inserted) const {

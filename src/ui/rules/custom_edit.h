@@ -11,11 +11,14 @@
 
 namespace reentrust {
 
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
 // The validating edit, short of the widget that shows it. Lengths count GBK bytes.
 class TCustomQvEdit : public ValueControl {
  public:
   std::string Caption{EditKindNames[heString]};  // begins every message
   std::string UnitCaption;                       // follows a bound in a message
+  TEditCharCase CharCase = ecNormal;             // for what is typed, pasted or set from now on
   bool AllowEmpty = true;
   bool AllowSQLWord = true;
   int MaxLength = 0;  // 0 for no limit
@@ -103,6 +106,8 @@ class TCustomQvEdit : public ValueControl {
   void SetAllowed(Bound& bound, bool allowed);
   Complaint CheckText(const std::string& text) const;
   Complaint CheckLength(std::string_view text) const;
+
+  std::string InCharCase(std::string_view text) const;
 
   // The whole characters at the start of `inserted` that fit in place of the selection.
   std::string_view Fitting(std::string_view inserted) const;
