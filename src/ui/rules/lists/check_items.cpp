@@ -68,6 +68,11 @@ int CheckItems::FindByKey(std::string_view text, char key) const {
       lines_, [&](int i) { return !checks_[i] && Contains(ToUpper(GetPinyinInitials(GetItemCaption(i))), upper); });
 }
 
+int CheckItems::FindNewCode(std::string_view text, char key) const {
+  const std::string code(1, key);
+  return Contains(text, code) ? kNoItem : IndexOfCode(code);
+}
+
 int CheckItems::FindByWord(std::string_view text) const {
   const std::string_view word = LastWord(text);
   if (word.empty() || word.size() % 2 != 0 || ContainsDigit(word)) return kNoItem;

@@ -50,6 +50,9 @@ class CheckItems : public ItemFormat {
   // being typed, else the first whose caption's pinyin initials do; or kNoItem.
   int FindByKey(std::string_view text, char key) const;
 
+  // The item whose whole code is `key`, unless `text` has that code already; or kNoItem.
+  int FindNewCode(std::string_view text, char key) const;
+
   // The first line that holds the word being typed, when that may be Chinese; or kNoItem.
   int FindByWord(std::string_view text) const;
 

@@ -1,5 +1,7 @@
 #include "ui/rules/lists/list_layout.h"
 
+#include <algorithm>
+
 namespace reentrust {
 namespace {
 

@@ -1,15 +1,10 @@
 // Sizes and places of the lists that drop down and of the filter dialog, in pixels.
 #pragma once
 
-#include <algorithm>
-
 namespace reentrust {
 
-// The width of the code column, given that of the widest code.
-constexpr int ValueColumnWidth(int widest_code) { return std::max(widest_code, 20); }
-
 struct DropDownMeasures {
-  int columns_width;  // the code column and the widest name
+  int columns_width;  // of the codes and the captions together
   bool scrolls;       // there are more items than rows
   int control_width;
   int max_width;  // 0 for no bound

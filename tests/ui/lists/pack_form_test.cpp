@@ -1,0 +1,37 @@
+#include "pack_form.h"
+
+#include "tests/ui/ui_test.h"
+
+namespace reentrust {
+namespace {
+
+class PackFormTest : public test::UiTest {
+ protected:
+  PackFormTest() { Show(pack_); }
+
+  test::PackForm pack_;
+};
+
+TEST_F(PackFormTest, TabVisitsEveryControlOnce) {
+  for (QWidget* next :
+       std::initializer_list<QWidget*>{&pack_.urgent, &pack_.stock, &pack_.market, &pack_.stocks, &pack_.day,
+                                       &pack_.time, &pack_.expiry, &pack_.markets, &pack_.ok, &pack_.amount}) {
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+  }
+}
+
+TEST_F(PackFormTest, NoControlCanBeEnteredPastABadAmount) {
+  pack_.amount.SetText("-1");
+  for (QWidget* later : std::initializer_list<QWidget*>{&pack_.urgent, &pack_.stock, &pack_.market, &pack_.stocks,
+                                                        &pack_.stocks.DropButton(), &pack_.day, &pack_.time,
+                                                        &pack_.markets, &pack_.ok}) {
+    Click(*later);
+    EXPECT_THAT(TakeMessages(), testing::ElementsAre("金额不能小于0.00！"));
+    EXPECT_EQ(QApplication::focusWidget(), &pack_.amount);
+    EXPECT_FALSE(QApplication::activePopupWidget() || pack_.stocks.DroppedDown());
+  }
+}
+
+}  // namespace
+}  // namespace reentrust
