@@ -129,6 +129,8 @@ TEST_F(CheckComboTest, MaxLengthStopsTypingAndCutsNoCode) {
   Press(Qt::Key_Backspace);
   Type("1");
   EXPECT_EQ(combo_.Text(), "10,11,2");
+  combo_.SetText(std::string(40'000, '9'));  // beyond Qt's usual limit
+  EXPECT_EQ(combo_.Text().size(), 40'000);
 }
 
 TEST_F(CheckComboTest, NamesALoneItemWhileIdle) {

@@ -22,7 +22,7 @@ class ComboBoxTest : public test::UiTest {
     combo_.OnClick = [this] { events_ += "click "; };
     combo_.OnChange = [this] { events_ += "change "; };
     combo_.OnDropDown = [this] { events_ += "down "; };
-    combo_.OnCloseUp = [this] { events_ += "up "; };
+    combo_.OnCloseUp = [this] { StrAppend(events_, "up at ", combo_.currentIndex(), ' '); };
     Show(form_);
     combo_.setFocus();
   }
@@ -112,7 +112,7 @@ TEST_F(ComboBoxTest, TheOpenListTakesTypingAndAClick) {
   MouseMove(*list.viewport(), last);
   Click(*list.viewport(), last);
   EXPECT_EQ(combo_.currentIndex(), 3);
-  EXPECT_EQ(events_, "up click change ");
+  EXPECT_EQ(events_, "up at 3 click change ");
 }
 
 TEST_F(ComboBoxTest, NormalModeHoldsARefusedChoiceUntilEscape) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QValidator>
+#include <limits>
 #include <utility>
 
 #include "ui/rules/lists/list_layout.h"
@@ -43,6 +44,7 @@ Tqvcheckcombo::Tqvcheckcombo(QWidget* parent) : PackWidget(parent) {
   hint_.setAttribute(Qt::WA_TransparentForMouseEvents);
   button_.installEventFilter(this);
   list_.OnClickItem = [this](int index) { ToggleItem(index); };
+  setMaxLength(std::numeric_limits<int>::max());
   setValidator(new LengthLimit(this));
   setTextMargins(0, 0, button_.width() + 1, 0);
   resize(width(), 21);

@@ -44,10 +44,14 @@ void Tqvcheckcombo::Enter() {
 
 void Tqvcheckcombo::Escape(std::string& character) {
   if (ZEditMode() == emNormal && SavedValue()) SetText(*SavedValue());
-  if (!DroppedDown()) return Control::KeyPress(character);
-  CloseUp();
-  selectAll();
-  character.clear();
+  if (DroppedDown()) {
+    CloseUp();
+    selectAll();
+    character.clear();
+  } else {
+    Control::KeyPress(character);
+    if (ZEditMode() == emNormal) character.clear();  // or it would cancel the dialog too
+  }
 }
 
 // Points the list at the item that the key leads to. Returns whether the key may be typed.

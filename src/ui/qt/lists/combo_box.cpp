@@ -39,13 +39,13 @@ class TCustomQvComboBox::ItemDelegate final : public QAbstractItemDelegate {
   TCustomQvComboBox& combo_;
 };
 
-// Qt gives the keys to the open list; they belong to the combo box.
-class TCustomQvComboBox::ListKeys final : public QObject {
+// Qt gives the keys to the open list, and closes it before it tells of a click. The combo box needs both first.
+class TCustomQvComboBox::ListWatcher final : public QObject {
  public:
-  explicit ListKeys(TCustomQvComboBox* combo) : QObject(combo), combo_(*combo) {}
+  explicit ListWatcher(TCustomQvComboBox* combo) : QObject(combo), combo_(*combo) {}
 
  private:
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* receiver, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress:
         combo_.KeyInList(static_cast<QKeyEvent*>(event));
@@ -55,6 +55,9 @@ class TCustomQvComboBox::ListKeys final : public QObject {
       case QEvent::InputMethodQuery:
         combo_.event(event);
         return true;
+      case QEvent::MouseButtonRelease:
+        if (receiver == combo_.view()->viewport()) combo_.RememberClick(static_cast<QMouseEvent*>(event)->pos());
+        return false;
       default:
         return event->type() == QEvent::ShortcutOverride;  // where Qt's list acts on Enter
     }
@@ -71,7 +74,9 @@ TCustomQvComboBox::TCustomQvComboBox(QWidget* parent) : PackWidget(parent) {
   setMaxVisibleItems(8);
   setInsertPolicy(NoInsert);
   setAttribute(Qt::WA_InputMethodEnabled);
-  view()->installEventFilter(new ListKeys(this));
+  auto* watcher = new ListWatcher(this);
+  view()->installEventFilter(watcher);
+  view()->viewport()->installEventFilter(watcher);
   connect(this, &QComboBox::activated, this, [this] { Choose(); });
   connect(this, &QComboBox::currentIndexChanged, this,
           [this](int index) { view()->setCurrentIndex(model()->index(index, 0)); });
@@ -157,6 +162,10 @@ void TCustomQvComboBox::hidePopup() {
   if (OnCloseUp) OnCloseUp();
 }
 
+void TCustomQvComboBox::RememberClick(QPoint point) {
+  if (view()->viewport()->rect().contains(point)) clicked_index_ = view()->currentIndex().row();
+}
+
 void TCustomQvComboBox::KeyInList(QKeyEvent* key) {
   static constexpr Qt::Key kClosing[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape,  Qt::Key_Up,
                                          Qt::Key_Down,   Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_F4};
@@ -171,10 +180,10 @@ void TCustomQvComboBox::KeyDown(int& key, Qt::KeyboardModifiers modifiers) {
 
 void TCustomQvComboBox::KeyPress(std::string& character) {
   AdvanceOnEnter(character);
-  if (character == kEscape && ZEditMode() == emNormal) {
-    setCurrentIndex(SavedValue() ? findText(ToQt(*SavedValue())) : kNoItem);
-  }
+  const bool restores = character == kEscape && ZEditMode() == emNormal;
+  if (restores) setCurrentIndex(SavedValue() ? findText(ToQt(*SavedValue())) : kNoItem);
   Control::KeyPress(character);
+  if (restores) character.clear();  // or it would cancel the dialog too
   if (!AutoComplete) return;
 
   type_ahead_.KeyAt(KeyTime());

@@ -67,10 +67,11 @@ class TCustomQvComboBox : public PackWidget<QComboBox, ValueControl>, public Ite
 
  private:
   class ItemDelegate;
-  class ListKeys;
+  class ListWatcher;
 
   void DrawItem(QPainter& painter, int index, const QRect& rect, bool selected) const;
   int DroppedWidth();
+  void RememberClick(QPoint point);
   void KeyInList(QKeyEvent* key);
   std::string TypedSoFar() const;
   void Backspace();

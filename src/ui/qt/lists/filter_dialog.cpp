@@ -45,7 +45,8 @@ void TfrmChkcmCondition::LoadItems(ItemLines items, std::string_view text, bool 
 }
 
 bool TfrmChkcmCondition::ShowModal(QWidget& form) {
-  move(form.geometry().center() - rect().center());
+  adjustPosition(&form);
+  setAttribute(Qt::WA_Moved);  // or showing would place it anew
   edtInput.setFocus();
   const bool confirmed = exec() == Accepted;
   form.activateWindow();

@@ -31,6 +31,8 @@ TPopupGrid::TPopupGrid(QWidget* combo, const CheckItems& items, const int& value
   setWindowFlags(Qt::ToolTip);
   setFocusPolicy(Qt::NoFocus);
   setFrameStyle(QFrame::Box | QFrame::Plain);
+  setViewportMargins(0, 3, 0, 3);  // with the frame, what the height leaves over from whole rows
+  setBackgroundRole(QPalette::Base);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setUniformItemSizes(true);
   setItemDelegate(new LinePainter(this));
