@@ -1,5 +1,8 @@
 # The kinds of target in this project.
 
+# All that goes into bin/.
+add_custom_target(deployment)
+
 # Lets `target` and whatever links it include the current folder by its path below `root`, and no other folder.
 function(reentrust_publish_headers target root)
   file(RELATIVE_PATH folder ${root} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -24,6 +27,7 @@ function(reentrust_loadable target name)
   add_library(${target} MODULE ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_USES})
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${REENTRUST_BIN})
+  add_dependencies(deployment ${target})
 endfunction()
 
 # A test program; CTest runs each test in a process of its own. With SERIAL its tests take turns, for those that write

@@ -21,6 +21,11 @@ class ConnectionLost : public Error {
   explicit ConnectionLost(const std::string& detail) : Error(std::string(kConnectionLost) + ": " + detail) {}
 };
 
+// Also true of an error that quotes a ConnectionLost.
+inline bool IsConnectionLost(const std::exception& error) {
+  return std::string_view(error.what()).find(kConnectionLost) != std::string_view::npos;
+}
+
 // A value is not of the kind that was asked for.
 class ConversionError : public std::runtime_error {
  public:

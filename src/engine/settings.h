@@ -31,6 +31,9 @@ inline TReentrustSetting gReentrustSetting;
 inline std::int32_t gTaskNo;
 inline std::string gConnectionString;
 
+// How many threads the host runs for the task; thread 1 asks.
+inline std::int32_t gHostThreadCount;
+
 SettingValues CurrentSettings();
 
 // Fills gReentrustSetting from the settings store. Without the host's settings file it changes nothing.

@@ -1,0 +1,108 @@
+#include "engine/model/row_fields.h"
+
+namespace reentrust {
+namespace {
+
+constexpr unsigned kNoQuery = 0;
+constexpr unsigned kEveryQuery = kOrderQuery | kCombinationQuery | kLegQuery;
+
+#define FIELD(field, filled_by) .name = #field, .member = &TEntrustData::field, .queries = (filled_by)
+
+constexpr RowField kFields[] = {
+    {FIELD(l_reentrust_serial_no, kOrderQuery | kCombinationQuery)},
+    {FIELD(l_re_cancel_serial_no, kOrderQuery | kCombinationQuery)},
+    {FIELD(c_re_price_type, kOrderQuery | kCombinationQuery)},
+    {FIELD(en_re_entrust_price, kOrderQuery | kCombinationQuery)},
+    {FIELD(c_amount_type, kOrderQuery | kCombinationQuery)},
+    {FIELD(l_re_entrust_amount, kOrderQuery | kCombinationQuery)},
+    {FIELD(l_re_operator_no, kOrderQuery | kCombinationQuery)},
+    {FIELD(c_is_cmmiftr, kOrderQuery | kCombinationQuery), .column = "C_IS_CMMTFTR"},
+    {FIELD(vc_re_ip_address, kOrderQuery | kCombinationQuery)},
+    {FIELD(vc_re_mac, kOrderQuery | kCombinationQuery)},
+    {FIELD(vc_re_volserial_no, kOrderQuery | kCombinationQuery)},
+    {FIELD(vc_re_terminalinfo_extend, kOrderQuery | kCombinationQuery)},
+    {FIELD(vc_re_adviser_station, kOrderQuery | kCombinationQuery)},
+    {FIELD(l_re_invest_adviser, kOrderQuery | kCombinationQuery)},
+    {FIELD(c_reentrust_status, kOrderQuery | kCombinationQuery)},
+    {FIELD(l_message_subtype, kOrderQuery | kCombinationQuery)},
+    {FIELD(l_entrust_serial_no, kEveryQuery)},
+    {FIELD(l_operator_no, kEveryQuery)},
+    {FIELD(l_fund_id, kEveryQuery)},
+    {FIELD(l_asset_id, kEveryQuery)},
+    {FIELD(l_basecombi_id, kEveryQuery)},
+    {FIELD(c_market_no, kEveryQuery)},
+    {FIELD(vc_stockholder_id, kEveryQuery)},
+    {FIELD(vc_seat_id, kOrderQuery | kLegQuery)},
+    {FIELD(vc_inter_code, kEveryQuery)},
+    {FIELD(c_invest_type, kEveryQuery)},
+    {FIELD(vc_report_code, kEveryQuery)},
+    {FIELD(c_launch_flag, kEveryQuery)},
+    {FIELD(c_entrust_direction, kEveryQuery)},
+    {FIELD(l_entrust_amount, kEveryQuery)},
+    {FIELD(en_entrust_price, kEveryQuery)},
+    {FIELD(l_batch_serial_no, kEveryQuery)},
+    {FIELD(l_instance_id, kOrderQuery | kLegQuery)},
+    {FIELD(c_price_type, kEveryQuery)},
+    {FIELD(c_fair_flag, kOrderQuery | kLegQuery)},
+    {FIELD(l_autotrade_no, kOrderQuery | kLegQuery)},
+    {FIELD(vc_broker_no, kEveryQuery)},
+    {FIELD(vc_valid_type, kEveryQuery)},
+    {FIELD(vc_trade_seat, kEveryQuery), .column = "vc_report_seat"},
+    {FIELD(c_close_direction, kOrderQuery | kLegQuery)},
+    {FIELD(l_schema_id, kOrderQuery | kLegQuery)},
+    {FIELD(c_busin_class, kEveryQuery)},
+    {FIELD(l_trace_no, kOrderQuery)},
+    {FIELD(l_reentrust_flag, kNoQuery)},
+    {FIELD(c_special_flag, kOrderQuery)},
+    {FIELD(l_detail_id, kOrderQuery)},
+    {FIELD(en_min_volume, kEveryQuery)},
+    {FIELD(vc_third_reff, kEveryQuery)},
+    {FIELD(c_entrust_origin, kEveryQuery)},
+    {FIELD(l_invest_adviser, kEveryQuery)},
+    {FIELD(vc_adviser_station, kOrderQuery | kCombinationQuery)},
+    {FIELD(c_trade_option, kOrderQuery)},
+    {FIELD(l_extsystem_id, kOrderQuery | kCombinationQuery)},
+    {FIELD(c_approve_flag, kNoQuery)},
+    {FIELD(vc_ip_address, kEveryQuery)},
+    {FIELD(vc_mac, kEveryQuery)},
+    {FIELD(vc_volserial_no, kEveryQuery)},
+    {FIELD(vc_terminalinfo_extend, kOrderQuery | kCombinationQuery)},
+    {FIELD(iJudgeInstruction, kNoQuery)},
+    {FIELD(judgeinstrustion, kNoQuery)},
+    {FIELD(l_daily_instruction_no, kOrderQuery | kLegQuery)},
+    {FIELD(l_index_daily_modify, kOrderQuery | kLegQuery)},
+    {FIELD(l_instruction_no, kOrderQuery | kLegQuery)},
+    {FIELD(l_index_modify_instruction, kOrderQuery | kLegQuery)},
+    {FIELD(judgecashavailable, kNoQuery)},
+    {FIELD(judgesecravailable, kNoQuery)},
+    {FIELD(l_entrust_count, kNoQuery)},
+    {FIELD(iOverInstProcess, kNoQuery)},
+    {FIELD(en_spring_price, kOrderQuery | kLegQuery)},
+    {FIELD(judgerisk, kNoQuery)},
+    {FIELD(l_origin_open_date, kOrderQuery)},
+    {FIELD(vc_origin_deal_no, kOrderQuery)},
+    {FIELD(l_cancel_amount, kEveryQuery)},
+    {FIELD(c_stock_type, kEveryQuery)},
+    {FIELD(c_dma, kOrderQuery), .dumped = false},
+    {FIELD(l_strategy_no, kOrderQuery), .dumped = false},
+    {FIELD(vc_mlt_strategy_parameter, kNoQuery), .dumped = false},
+    {FIELD(vc_strategy_parameter, kNoQuery), .dumped = false},
+    {FIELD(vc_summary, kOrderQuery), .dumped = false},
+    {FIELD(c_cashgroup_prop, kOrderQuery), .dumped = false},
+    {FIELD(l_deal_count, kNoQuery)},
+    {FIELD(vc_error_msg, kNoQuery)},
+    {FIELD(l_error_code, kNoQuery)},
+    {FIELD(l_last_call_time, kNoQuery)},
+    {FIELD(l_query_time, kNoQuery), .dumped = false},
+    {FIELD(l_wthdrw_rvk_time, kOrderQuery | kCombinationQuery), .dumped = false},
+    {FIELD(l_new_entrust_serial_no, kNoQuery)},
+    {FIELD(vc_mc_error_msg, kNoQuery)},
+};
+
+#undef FIELD
+
+}  // namespace
+
+std::span<const RowField> RowFields() { return kFields; }
+
+}  // namespace reentrust

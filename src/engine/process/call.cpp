@@ -1,0 +1,31 @@
+#include "engine/process/call.h"
+
+#include "engine/sql/failures.h"
+
+namespace reentrust {
+
+CallResult SendRequest(Worker& worker, const std::string& service, const std::string& request,
+                       std::span<const Row> rows) {
+  for (const Row& row : rows) {
+    if (!IsClaimed(*row)) throw std::logic_error(StrCat("row ", row->l_reentrust_serial_no, " is not claimed"));
+    row->l_error_code = 0;  // a code from an earlier attempt must not decide this one
+  }
+  try {
+    return worker.services.CallService(service, request);
+  } catch (...) {
+    for (const Row& row : rows) LogUnsettled(worker.log(), *row, "调用服务时发生异常，委托结果未知");
+    throw;
+  }
+}
+
+void ReportWithReply(const Worker& worker, std::string_view text, std::string_view reply) {
+  worker.task.Report(StatusKind::kError, text);
+  worker.log().WriteErrorLog(text, ",[", reply, "]");
+}
+
+std::string FailedCallText(const Worker& worker, std::string_view service, const Refused& refused) {
+  const std::string code = refused.code ? StrCat(",错误代码：", *refused.code, "，错误信息") : "";
+  return StrCat(worker.Name(), "调用服务[", service, "]出错", code, "：", refused.reason);
+}
+
+}  // namespace reentrust

@@ -1,0 +1,33 @@
+// The service calls. Each takes over claimed rows, sends their request once, and settles every row by the reply: a
+// placed order is written back, a refused one goes to the retry rule, and one of unknown outcome stays '7' in the table
+// and is named in the error log.
+#pragma once
+
+#include <span>
+
+#include "engine/process/worker.h"
+#include "engine/rules/reply.h"
+
+namespace reentrust {
+
+void CallSingleService(Worker& worker, const std::string& request, Row row);
+void CallCmmtftrService(Worker& worker, const std::string& request, Row row, const Legs& legs);
+void CallBasketService(Worker& worker, const std::string& request, Rows rows, DealKind kind);
+
+// The one place where a request leaves. It throws, and sends nothing, unless every row is claimed.
+CallResult SendRequest(Worker& worker, const std::string& service, const std::string& request,
+                       std::span<const Row> rows);
+
+// The codes that the host hears of as a hint rather than as a failure.
+inline bool IsHint(std::optional<std::int32_t> code) { return code == kRiskControl || code == kInsufficientAmount; }
+
+inline constexpr std::string_view kUnreadableReply = "服务返回串有误，没有ErrCode或ErrMsg字段";
+inline constexpr std::string_view kOutcomeUnknown = "服务返回串无法解析，委托结果未知";
+
+// Tells the host of an error, and logs it with the reply that it concerns.
+void ReportWithReply(const Worker& worker, std::string_view text, std::string_view reply);
+
+// What the host is told of a failed call.
+std::string FailedCallText(const Worker& worker, std::string_view service, const Refused& refused);
+
+}  // namespace reentrust

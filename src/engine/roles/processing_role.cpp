@@ -1,0 +1,64 @@
+#include "engine/roles/processing_role.h"
+
+#include "engine/process/retry.h"
+#include "engine/roles/passes.h"
+#include "support/delay.h"
+
+namespace reentrust {
+namespace {
+
+constexpr std::chrono::milliseconds kPassPause(10);
+
+// A Tuxedo session that is connected for as long as the role lasts.
+class ConnectedSession {
+ public:
+  ConnectedSession(const TaskState& task, int index, std::string_view routine, const TuxedoClient& client)
+      : task_(task), index_(index), routine_(routine), session_(client) {
+    session_.Connect();
+  }
+
+  ~ConnectedSession() {
+    try {
+      session_.Disconnect();
+    } catch (const std::exception& error) {
+      const std::string text = StrCat("[", index_, "]关闭Tuxedo出错：", error.what());
+      task_.Report(StatusKind::kError, text);
+      task_.log.WriteErrorLog(routine_, text);
+    }
+  }
+
+  TradingServices& services() { return session_; }
+
+ private:
+  const TaskState& task_;
+  const int index_;
+  const std::string_view routine_;
+  TReTuxedoService session_;
+};
+
+void Process(TaskState& task, int index, const TuxedoClient& client, std::string_view routine,
+             void (*run_pass)(Worker&), Row (TaskState::*pop)()) {
+  task.log.WriteDetailLog(routine, "线程[", index, "]进入。");
+  DbSession db(task);
+  ConnectedSession session(task, index, routine, client);
+  Worker worker{task, index, db, session.services(), GetServiceLibrary(), task.Parameters()};
+  while (!task.FStop) {
+    run_pass(worker);
+    Delay(kPassPause);
+  }
+  // Every thread does this after its own last pass, so whichever queued a retry last also finds it.
+  while (Row row = (task.*pop)()) Abandon(worker, std::move(row));
+  task.log.WriteDetailLog(routine, "线程[", index, "]结束。");
+}
+
+}  // namespace
+
+void DealReentrustData(TaskState& task, int index, const TuxedoClient& client) {
+  Process(task, index, client, "[DealReentrustData]", RunOrderPass, &TaskState::PopOrder);
+}
+
+void DealCmmtftrReentrustData(TaskState& task, int index, const TuxedoClient& client) {
+  Process(task, index, client, "[DealCmmtftrReentrustData]", RunArbitragePass, &TaskState::PopCombination);
+}
+
+}  // namespace reentrust

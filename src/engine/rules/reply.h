@@ -1,0 +1,77 @@
+// What a service's reply says about an order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "middleware/service_call.h"
+#include "support/order_list.h"
+
+namespace reentrust {
+
+// The order exists. It must never be sent again.
+struct Placed {
+  std::optional<std::int32_t> serial_no;
+};
+
+// The order does not exist, and may be sent again.
+struct Refused {
+  std::optional<std::int32_t> code;  // none when a failed call gave plain text
+  std::string reason;
+};
+
+// The order may exist. It must not be sent again, and nobody may be told that it failed.
+struct Unknown {};
+
+using Outcome = std::variant<Placed, Refused, Unknown>;
+
+// The reply to a single or an arbitrage request; `serial_item` is the item that numbers the new order.
+Outcome ReadOrderReply(const CallResult& call, std::string_view serial_item);
+
+// One order's line in a basket reply. The columns that the engine has no use for are not kept.
+struct TMltEntrReturnData {
+  std::string line;
+  std::int32_t iNewEntrustSerialNo = 0;
+  std::int32_t iErrorCode = 0;
+  std::string sErrorMsg;
+  std::int32_t iRowNo = 0;  // the order's position in the request, counted from 1
+};
+
+// The reply to a basket request. Reading it costs no more than the sizes of the basket and of the reply allow, whatever
+// count it claims.
+class BasketReply {
+ public:
+  // Of `library` only the two text functions are used.
+  BasketReply(const CallResult& call, std::size_t basket_size, const ServiceLibrary& library);
+
+  // Of the request as a whole. Placed means that the service accepted it, and the entries tell the rest.
+  const Outcome& overall() const { return overall_; }
+
+  // "ErrMsg".
+  const std::string& message() const { return message_; }
+
+  // "EntrustCount".
+  std::optional<std::int32_t> total() const { return total_; }
+
+  // The numbers of the entries that the count promises for this basket and the reply lacks.
+  const std::vector<std::int32_t>& missing() const { return missing_; }
+
+  // By position. An entry whose code or position is not an integer is none; of two for one position, the first counts.
+  const TOrderList<TMltEntrReturnData>& entries() const { return entries_; }
+
+  // Of the order at `position`, counted from 1.
+  Outcome OutcomeOf(std::size_t position) const;
+
+ private:
+  Outcome overall_;
+  std::string message_;
+  std::optional<std::int32_t> total_;
+  std::vector<std::int32_t> missing_;
+  TOrderList<TMltEntrReturnData> entries_;
+};
+
+}  // namespace reentrust

@@ -1,0 +1,45 @@
+// Every statement of the engine, in Oracle SQL. A text from a row enters one only bound or quoted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "database/value.h"
+#include "engine/model/entrust_data.h"
+
+namespace reentrust::sql {
+
+inline constexpr std::string_view kProbe = "select 1 from dual";
+
+extern const std::string_view kStockTypes;
+extern const std::string_view kEntrustDirections;
+extern const std::string_view kStockInfo;
+
+struct PendingFilter {
+  std::int32_t limit;
+  bool without_qlx_trade;  // leaves out the assets that c_qlx_trade marks
+};
+
+// The waiting rows with their cancelled orders, the oldest cancellation first.
+std::string PendingOrders(const PendingFilter& filter);
+std::string PendingCombinations(const PendingFilter& filter);
+
+std::string LegsOf(std::int32_t batch_serial_no);
+
+// From '6' to '7'. `serial_nos` are decimal numbers with commas between them.
+std::string ClaimOne(std::int32_t serial_no);
+std::string ClaimList(std::string_view serial_nos);
+
+// From '7' to the row's status, with its new serial number.
+std::string WriteOutcome(const TEntrustData& row, std::string_view ending = " ");
+
+// Takes the row's cancelled amount off the futures pre-entrusts that it came from.
+extern const std::string_view kReleasePreentrusts;
+db::Parameters ReleasePreentrustsParameters(const TEntrustData& row);
+
+// Each of the statements ends with kEndOfStatement.
+inline constexpr std::string_view kEndOfStatement = "; ";
+std::string Block(std::string_view statements);
+
+}  // namespace reentrust::sql

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/text.h"
+#include "support/write_log.h"
+
+namespace reentrust {
+
+// The task's four logs. A line is given as the parts that StrCat takes, which are joined only if it will be written.
+// Any thread may write.
+class TaskLog {
+ public:
+  explicit TaskLog(std::string_view folder = "", std::int32_t level = TQvWriteLog::ConfiguredLevel())
+      : FWriteLog("TTranReentrustTask", folder, 100.0, level) {}
+
+  void WriteDetailLog(const auto&... parts) { Write("Detail", kDetailLevel, parts...); }
+
+  // These go to the detail log as well.
+  void WriteErrorLog(const auto&... parts) { WriteTwice("error", 0, parts...); }
+  void WriteMsgLog(const auto&... parts) { WriteTwice("Msg", 1, parts...); }
+  void WriteNatureLog(const auto&... parts) { WriteTwice("Nature", 1, parts...); }
+
+  // Statements and reference rows: the detail log, one level further.
+  void WriteTraceLog(const auto&... parts) { Write("Detail", kDetailLevel + 1, parts...); }
+
+ private:
+  static constexpr std::int32_t kDetailLevel = 5;
+
+  void Write(std::string_view category, std::int32_t level, const auto&... parts) {
+    if (FWriteLog.Accepts(level)) FWriteLog.Write(StrCat(parts...), category, level);
+  }
+
+  void WriteTwice(std::string_view category, std::int32_t level, const auto&... parts) {
+    if (!FWriteLog.Accepts(level)) return;
+    const std::string text = StrCat(parts...);
+    FWriteLog.Write(text, category, level);
+    FWriteLog.Write(text, "Detail", kDetailLevel);
+  }
+
+  TQvWriteLog FWriteLog;
+};
+
+}  // namespace reentrust

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/settings_dialog.h"
+#include "engine/state/task_state.h"
+#include "middleware/tuxedo.h"
+#include "platform/window.h"
+
+namespace reentrust {
+
+class Subscription;
+
+// The task that the host runs. It owns what its threads share, and gives each thread its role.
+//
+// It is created and destroyed on the user-interface thread, where its window takes WM_TASK_STOP and WM_TASK_CONFIG. The
+// host destroys it only after every Excute has returned.
+class TTranReentrustTask {
+ public:
+  TTranReentrustTask(const TTaskHostRecord& host, WindowHandle monitor, const TuxedoClient& tuxedo,
+                     std::unique_ptr<SettingsDialog> config_form);
+  ~TTranReentrustTask();
+
+  WindowHandle Handle() const { return window_.handle(); }
+
+  // The routine of host thread `index`. Thread 1 initialises the task and then watches the subscription; the others
+  // wait for that and take their roles in order. An error that escapes a role is reported, and stops the whole task.
+  void Excute(int index) noexcept;
+
+ private:
+  std::intptr_t OnMessage(const platform::Message& message);
+  void WMShowConfig(const platform::Message& message);
+
+  // These return false when the task stopped before the thread had its role.
+  bool RunFirstThread();
+  bool RunOtherThread(int index);
+
+  bool InitAndWatch();
+  bool IniVar(Subscription& subscription);
+  bool CheckThreadCount() const;
+  void LoadReferenceData();
+  void Fail(int index, std::string_view error);
+
+  TaskLog log_;
+  TaskState state_;
+  const TuxedoClient tuxedo_;
+  std::unique_ptr<SettingsDialog> FConfigForm;
+  bool showing_config_ = false;
+  platform::Window window_;
+};
+
+}  // namespace reentrust
