@@ -1,0 +1,97 @@
+// A small trading host: it loads the module, gives it threads, and prints what the task has to say.
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "commands.h"
+#include "console.h"
+#include "event_loop.h"
+#include "host.h"
+#include "support/text.h"
+#include "support/text_out.h"
+
+namespace reentrust::sim {
+namespace {
+
+std::atomic<bool> stop_requested;
+
+void RequestStop(int signal) {
+  std::signal(signal, RequestStop);  // a second one must not cut the clean stop short
+  stop_requested = true;
+}
+
+void PrintMonitor(const TMonitorForm& monitor) {
+  for (const std::int32_t row : {1, 2}) {
+    std::string line = row == 1 ? "monitor basket" : "monitor arbitrage";
+    for (std::int32_t column = 1; column <= 4; ++column) {
+      std::string cell;
+      TextOut out = TextInto(cell);
+      monitor.GetCell(monitor.Form, column, row, &out);
+      StrAppend(line, ' ', cell);
+    }
+    PrintEvent(line);
+  }
+}
+
+// Returns whether the task ran until it was asked to stop.
+bool RunTask(const Host& host, EventLoop& loop, std::int32_t thread_count) {
+  const TMonitorForm& monitor = host.monitor();
+  if (loop.HasDisplay()) monitor.Show(monitor.Form);
+  std::atomic<bool> stop_on_close = false;
+  const platform::Message open_settings{WM_TASK_CONFIG, 0, static_cast<std::intptr_t>(host.main_window())};
+  const CommandReader commands({{"settings", [&] { platform::Post(host.task_window(), open_settings); }},
+                                {"stop", [] { stop_requested = true; }},
+                                {"stop-on-close", [&] { stop_on_close = true; }}});
+
+  std::atomic<std::int32_t> running = thread_count;
+  std::atomic<bool> failed = false;
+  std::vector<std::jthread> threads;
+  for (std::int32_t index = 1; index <= thread_count; ++index) {
+    threads.emplace_back([&, index] {
+      host.RunThread(index);
+      if (index == 1 && !stop_requested) failed = true;  // thread 1 lasts as long as the task does
+      --running;
+    });
+  }
+  loop.RunUntil([&] {
+    if (stop_on_close && !monitor.IsVisible(monitor.Form)) stop_requested = true;
+    // Again and again, because a stop that comes before thread 1 has started is lost.
+    if (stop_requested) platform::Send(host.task_window(), {WM_TASK_STOP});
+    return running == 0;
+  });
+  platform::DispatchMessages();
+  PrintMonitor(monitor);
+  return !failed;
+}
+
+int Run(const Options& options) {
+  if (options.help) {
+    std::cout << kUsage << '\n';
+    return 0;
+  }
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  const std::unique_ptr<EventLoop> loop = MakeEventLoop();
+  Host host(options);
+  host.Load();
+  if (RunTask(host, *loop, options.threads)) return 0;
+  PrintError("the task has failed; the lines \"status 6\" and the error log say why");
+  return 1;
+}
+
+}  // namespace
+}  // namespace reentrust::sim
+
+int main(int argc, char** argv) {
+  using namespace reentrust::sim;
+  try {
+    return Run(ParseOptions({argv + 1, argv + argc}));
+  } catch (const std::invalid_argument& error) {
+    PrintError(reentrust::StrCat(error.what(), " (see --help)"));
+    return 2;
+  } catch (const std::exception& error) {
+    PrintError(error.what());
+    return 1;
+  }
+}

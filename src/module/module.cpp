@@ -1,0 +1,74 @@
+// The two exports: the one place where the engine and the windows are put together.
+#include "reentrust/module.h"
+
+#include "engine/settings.h"
+#include "engine/task.h"
+#include "middleware/service_call.h"
+#include "support/date_text.h"
+#include "support/text_out.h"
+#include "ui/rules/views.h"
+
+namespace reentrust {
+namespace {
+
+// Runs under the loader's lock, so it neither loads a library nor waits for a thread.
+const struct LoadAndUnload {
+  LoadAndUnload() { SetDateFormats(); }
+  ~LoadAndUnload() { SetApplication(nullptr); }
+} load_and_unload;
+
+// The monitor window with the plain C face that the host sees.
+struct MonitorForm {
+  static MonitorWindow& WindowOf(void* self) { return *static_cast<MonitorForm*>(self)->window; }
+
+  std::unique_ptr<MonitorWindow> window = MakeMonitorWindow();
+  TMonitorForm face{
+      .Form = this,
+      .Show = [](void* self) { WindowOf(self).Show(); },
+      .IsVisible = [](void* self) -> std::int32_t { return WindowOf(self).IsVisible(); },
+      .GetCell = [](void* self, std::int32_t column, std::int32_t row,
+                    TextOut* text) { Assign(text, WindowOf(self).Cell(column, row)); },
+  };
+};
+
+template <typename Object>
+Object& HandOver(const THostApplication& application, std::unique_ptr<Object> object) {
+  Object& owned = *object;
+  application.Own(application.Host, object.release(), [](void* pointer) { delete static_cast<Object*>(pointer); });
+  return owned;
+}
+
+void CreateTask(TTaskHostRecord& record) {
+  const THostApplication& application = *record.HostApplication;
+  SetApplication(&application);
+  const TuxedoClient tuxedo = BindTuxedo();
+  GetServiceLibrary();  // missing now is better than missing after a claim
+
+  MonitorForm& monitor = HandOver(application, std::make_unique<MonitorForm>());
+  monitor.window->SetCaption("撤补监控窗口");
+  gTaskNo = record.TaskNo;
+  gConnectionString = GetConnectionString();
+  TTranReentrustTask& task = HandOver(application, std::make_unique<TTranReentrustTask>(
+                                                       record, monitor.window->Handle(), tuxedo, MakeSettingsDialog()));
+
+  record.MonitorForm = &monitor.face;
+  record.Task = &task;
+  record.TaskWnd = task.Handle();
+}
+
+}  // namespace
+}  // namespace reentrust
+
+REENTRUST_EXPORT int32_t REENTRUST_STDCALL InitTollvane(TTaskHostRecord* record) {
+  try {
+    reentrust::CreateTask(*record);
+    return 1;
+  } catch (const std::exception& error) {
+    record->HostApplication->HandleException(record->HostApplication->Host, error.what());
+    return 0;
+  }
+}
+
+REENTRUST_EXPORT void REENTRUST_STDCALL RunTollvane(void* task, int32_t index) {
+  static_cast<reentrust::TTranReentrustTask*>(task)->Excute(index);
+}
