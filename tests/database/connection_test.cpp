@@ -1,0 +1,148 @@
+#include "database/connection.h"
+
+#include <thread>
+
+#include "database/oracle_dialect.h"
+#include "support/text.h"
+#include "tests/harness/database_test.h"
+
+namespace reentrust::db {
+namespace {
+
+using test::ErrorOf;
+using testing::HasSubstr;
+
+class Database : public test::DatabaseTest {
+ protected:
+  void Prepare() override {
+    database().Execute(
+        "create table item (id integer primary key, name varchar(2000), price numeric(19,4));"
+        "insert into item values (1, 'one', 15), (2, null, 0.25), (3, 'three', null);"
+        "create table note (id integer, state varchar(1), text varchar(9));"
+        "insert into note values (1, '1', 'live'), (2, '0', 'dead')");
+    connection_.emplace(database().connection_string());
+    connection_->Open();
+  }
+
+  std::string Prices() { return database().Text("select price from item order by id"); }
+
+  std::optional<Connection> connection_;
+};
+RUN_ON_EVERY_DATABASE(Database);
+
+TEST_P(Database, ReadsValuesByNameWhateverTheirType) {
+  const ResultSet result = connection_->Query("select id, name, price, 3000000000 big from item order by id");
+  ASSERT_EQ(result.RowCount(), 3u);
+  EXPECT_EQ(result.At(0, "PRICE").AsString(), "15");
+  EXPECT_EQ(result.At(1, "Price").AsFloat(), 0.25);
+  EXPECT_TRUE(result.At(1, "name").IsNull());
+  EXPECT_EQ(result.At(2, "price").AsInteger(), 0);
+  EXPECT_THROW(result.At(0, "name").AsInteger(), ConversionError);
+  EXPECT_THROW(result.At(0, "big").AsInteger(), ConversionError);
+  EXPECT_THROW(result.Column("missing"), Error);
+}
+
+TEST_P(Database, CarriesAnyTextBoundOrQuoted) {
+  // The second bytes of these characters are '\', '|' and '{'.
+  const std::string awkward = "O'Neil ? nvl(a(+); -- \x95\x5C\x96\x7C\x81\x7B' 撤补";
+  std::string long_text = "x";
+  while (long_text.size() < 1500) long_text += "撤";
+  constexpr std::string_view kUpdate = "update item i set i.name = ?, price = price - ? where i.id = ?";
+  for (const std::string& text : {awkward, long_text}) {
+    EXPECT_EQ(connection_->Execute(kUpdate, {text, 0.5, 1}), 1);
+    EXPECT_EQ(connection_->Execute(StrCat("begin ", WithLiterals(kUpdate, {text, -0.5, 2}), "; end;")), 1);
+    EXPECT_EQ(database().Text("select name from item where id < 3"), text + " " + text);
+  }
+  EXPECT_EQ(Prices(), "14 1.25 ");
+}
+
+TEST_P(Database, UnderstandsTheOracleFormsInUse) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"select 1 from dual", "1"},
+      {"select NVL(name,'none') from item order by id", "one none three"},
+      {"select id from item where instr('one,two', name)<=0", "3"},
+      {"select * from (select id from item\r\n order by id desc ) where rownum <= 2", "3 2"},
+      {"select i.id, n.text from note n, item i where i.id = n.id(+) and n.state(+) = '1' and i.id < 3 order by i.id",
+       "1:live 2:"},
+      {"select 'nvl(x(+)) from dual' from dual", "nvl(x(+)) from dual"},
+  };
+  for (const auto& [sql, expected] : cases) EXPECT_EQ(database().Text(sql), expected) << sql;
+}
+
+TEST_P(Database, ABlockTakesEffectWholeOrNotAtAll) {
+  EXPECT_EQ(connection_->Execute("begin update item set price = 1 where id < 3; update item set price = 9 where id = 9;"
+                                 " update item set price = 2 where id = 3;  end;"),
+            3);
+  EXPECT_THROW(connection_->Execute("begin update item set price = 7; update item set id = 1; end;"), Error);
+  EXPECT_EQ(Prices(), "1 1 2");
+  EXPECT_EQ(connection_->Execute("update item set price = 3 where id = 9"), 0);
+}
+
+TEST_P(Database, ATransactionCountsOnlyOnceCommitted) {
+  {
+    const Transaction abandoned(*connection_);
+    connection_->Execute("update item set price = 1");
+  }
+  Transaction transaction(*connection_);
+  connection_->Execute("begin update item set price = 2 where id = 3; end;");
+  EXPECT_EQ(Prices(), "15 0.25 ");
+  transaction.Commit();
+  connection_->Execute("update item set price = 3 where id = 1");
+  EXPECT_EQ(Prices(), "3 0.25 2");
+}
+
+TEST_P(Database, WritersWaitForEachOther) {
+  std::vector<std::jthread> writers;
+  for (int i = 0; i < 4; ++i) {
+    writers.emplace_back([&] {
+      Connection connection(database().connection_string());
+      connection.Open();
+      for (int round = 0; round < 25; ++round) {
+        Transaction transaction(connection);
+        connection.Query("select * from item");
+        connection.Execute("update item set price = price + 1 where id = 1");
+        transaction.Commit();
+        connection.Execute("update item set price = price + 1 where id = 1");
+      }
+    });
+  }
+  writers.clear();
+  EXPECT_EQ(Prices(), "215 0.25 ");
+}
+
+using Server = Database;
+RUN_ON_POSTGRES(Server);
+
+TEST_P(Server, ALostConnectionSaysSoAndOpensAgain) {
+  EXPECT_THAT(ErrorOf([&] { connection_->Query("select * from missing"); }), testing::Not(HasSubstr("ORA-03114")));
+  {
+    Transaction transaction(*connection_);
+    connection_->Execute("update item set price = 1");
+    database().CutConnections();
+    EXPECT_THAT(ErrorOf([&] { transaction.Commit(); }), HasSubstr("ORA-03114"));
+  }
+  EXPECT_THAT(ErrorOf([&] { connection_->Query("select 1 from dual"); }), HasSubstr("ORA-03114"));
+  connection_->Open();
+  database().CutConnections();
+  EXPECT_THAT(ErrorOf([&] { connection_->Query("select 1 from dual"); }), HasSubstr("ORA-03114"));
+  connection_->Open();
+  EXPECT_EQ(connection_->Query("select price from item where id = 1").At(0, 0).AsInteger(), 15);
+}
+
+TEST(Connection, DoesNotCreateAMissingDatabase) {
+  const test::TempFolder folder;
+  for (const std::string& name :
+       {"sqlite:" + platform::PathToGbk(folder / "typo.db"), std::string("sqlite:"), std::string()}) {
+    EXPECT_THROW(Connection(name).Open(), Error) << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(Dialect, OracleGetsItsStatementsUnchanged) {
+  const std::string sql = "begin update t a set a.x = nvl(a.y,0);  end;";
+  EXPECT_EQ(Translate(sql, Dialect::kOracle).sql, sql);
+  EXPECT_FALSE(Translate(sql, Dialect::kOracle).is_block);
+}
+
+}  // namespace
+}  // namespace reentrust::db

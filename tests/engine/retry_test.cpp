@@ -1,0 +1,72 @@
+#include "engine/roles/passes.h"
+#include "engine/settings.h"
+#include "tests/engine/engine_test.h"
+
+namespace reentrust::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using Retry = EngineTest;
+RUN_ON_SQLITE(Retry);
+
+TEST_P(Retry, ARowThatIsNotDueHoldsTheWorkListButNotTheArbitrageQueue) {
+  database().Add({Stock(1), Stock(2), Arbitrage(3), Arbitrage(4)});
+  Read();
+  const auto back_off = [](TEntrustData& row) {
+    row.l_deal_count = 1000;
+    row.l_last_call_time = platform::TickCount() - 1;
+  };
+  back_off(*task_->FReEntrustOrderList.front());
+  Row combination = task_->PopCombination();
+  back_off(*combination);
+  task_->FCmmtftrEntrustQueue.Push(std::move(combination));
+
+  RunOrderPass(*worker_);
+  RunArbitragePass(*worker_);
+  EXPECT_THAT(calls_, ElementsAre("svc_cmmtftr_ent 4"));
+  EXPECT_EQ(task_->WaitingOrders() + task_->FCmmtftrEntrustQueue.Count(), 3u);
+}
+
+TEST_P(Retry, AnErrorInAPassLosesNoRow) {
+  gReentrustSetting.iCallSvcFailCount = 3;
+  replies_ = {{1, "down"}, {1, "down"}};
+  Process({Stock(1), HongKong(2)});
+  database().Add({Future(3), Future(4)});
+  Read();
+  during_call_ = [] { throw std::runtime_error("out of memory"); };
+  Pass();
+  EXPECT_THAT(host_->statuses, testing::Contains("6 补单委托数据处理线程[4]出错：out of memory"));
+
+  // The call of row 1 may have placed it. Row 2 was claimed and not sent; the others were not claimed.
+  during_call_ = nullptr;
+  calls_.clear();
+  Read();
+  Pass();
+  EXPECT_THAT(calls_, ElementsAre("svc_mlt_entr 3,4", "svc_hkbsk_entr 2"));
+  EXPECT_EQ(database().Outcomes(), "7 5:902 5:903 5:904");
+  EXPECT_THAT(ErrorLog(), HasSubstr("请人工核对。[l_reentrust_serial_no=1]"));
+}
+
+TEST_P(Retry, AfterTheStopAFailedCallIsGivenUpAndNothingMoreIsClaimed) {
+  gReentrustSetting.iCallSvcFailCount = 3;
+  during_call_ = [&] { task_->FStop = true; };
+  replies_ = {{1, "down"}};
+  Process({Stock(1), Repo(2), HongKong(3), Arbitrage(4)});
+  EXPECT_EQ(database().Outcomes(), "4 6 6 6");
+  EXPECT_THAT(Told(), ElementsAre("委托序号为1的委托撤单成功/补单失败，失败原因:down"));
+}
+
+TEST_P(Retry, ACombinationWhoseLegsCannotBeReadIsClaimedAndGivenUp) {
+  database().Add({Arbitrage(1)});
+  Read();
+  database().Execute("drop table tinstruction");
+  Pass();
+  EXPECT_EQ(database().Outcomes(), "4");
+  EXPECT_THAT(Told(), ElementsAre(HasSubstr("获取套利委托明细出错。")));
+  EXPECT_EQ(totals_.iSvcId, kArbitrageSvcId);
+}
+
+}  // namespace
+}  // namespace reentrust::test

@@ -1,0 +1,125 @@
+#include "engine/settings.h"
+#include "tests/engine/engine_test.h"
+
+namespace reentrust::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class WriteBack : public EngineTest {
+ protected:
+  // An order for 1000 that came from a pre-entrust. Its code holds a quote.
+  Order WithPreentrust(std::int32_t serial_no, int amount = 5000, std::string_view status = "0") {
+    database().Execute(StrCat("insert into tfuturepreentrusts values (", serial_no, ", 30, 'a''b', '1', '1', ", amount,
+                              ", '", status, "')"));
+    return {.serial_no = serial_no, .code = "a'b", .special_flag = "2"};
+  }
+
+  std::string Preentrusts() {
+    return database().Text(
+        "select l_today_entrust_amount, c_status from tfuturepreentrusts order by l_batch_serial_no");
+  }
+};
+RUN_ON_EVERY_DATABASE(WriteBack);
+
+TEST_P(WriteBack, ARowThatIsNotDoneGivesItsAmountBackToItsPreentrust) {
+  replies_ = {Accepted(Entries({{1, 0, 71}, {2, 9}, {3, 9}, {4, 9}, {6, 9}}))};
+  Process({WithPreentrust(1),
+           WithPreentrust(2),
+           WithPreentrust(3, 1000),
+           WithPreentrust(4, 1000, "5"),
+           WithPreentrust(5),
+           {.serial_no = 6, .special_flag = "2"}});
+  EXPECT_EQ(database().Outcomes(), "5:71 4 4 4 7 4");
+  EXPECT_EQ(Preentrusts(), "5000:0 4000:6 0:1 0:5 4000:6");
+}
+
+TEST_P(WriteBack, TheAmountGoesBackOnlyWithTheStatus) {
+  replies_.assign(3, {1, "down"});
+  during_call_ = [&] { database().Execute("update treentrusts set c_reentrust_status = '5'"); };
+  Process({WithPreentrust(1)});
+  during_call_ = nullptr;
+  database().Refuse("treentrusts", "new.c_reentrust_status = '4' and new.l_reentrust_serial_no = 2");
+  Process({WithPreentrust(2)});
+  database().Refuse("tfuturepreentrusts", "1 = 1");
+  Process({WithPreentrust(3)});
+  EXPECT_EQ(database().Outcomes(), "5 7 4");
+  EXPECT_EQ(Preentrusts(), "5000:0 5000:0 5000:0");
+  EXPECT_THAT(ErrorLog(), HasSubstr("[UpdateFuturePreentrusts]更新数据库出错"));
+}
+
+TEST_P(WriteBack, ARefusedRowIsReportedAndKeepsNoOtherOutOfTheTable) {
+  std::vector<Order> orders;
+  for (std::int32_t serial_no = 1; serial_no <= 60; ++serial_no) orders.push_back(Stock(serial_no));
+  database().Refuse("treentrusts", "new.c_reentrust_status = '5' and new.l_reentrust_serial_no = 2");
+  Process(orders);
+  EXPECT_EQ(database().Text("select l_reentrust_serial_no from treentrusts where c_reentrust_status <> '5'"), "2");
+  EXPECT_THAT(
+      host_->statuses,
+      ElementsAre("6 [CallBasketService][aThreadIndex:4][svc_mlt_entr]调用成功，反填新下达委托序号到撤补表失败。"));
+  const std::string log = ErrorLog();
+  EXPECT_THAT(log, HasSubstr("[l_reentrust_serial_no=2][c_reentrust_status=5][l_new_entrust_serial_no=902]"));
+  // Twenty-six statements of this length fit in the first block.
+  EXPECT_THAT(log, HasSubstr("update treentrusts t set t.l_entrust_serial_no =926,c_reentrust_status = '5'  where "
+                             "t.l_reentrust_serial_no =26 and c_reentrust_status = '7'; ],"));
+}
+
+using LostWriteBack = WriteBack;
+RUN_ON_POSTGRES(LostWriteBack);
+
+TEST_P(LostWriteBack, IsRepeated) {
+  during_call_ = [&] { db_->connection().Close(); };
+  Process({Stock(1), Stock(2), Repo(3), Arbitrage(4)});
+  EXPECT_EQ(database().Outcomes(), "5:901 5:902 5:903 5:904");
+  EXPECT_EQ(host_->statuses, std::vector<std::string>(3, "8 重连数据库成功！"));
+}
+
+TEST_P(LostWriteBack, InATransactionIsRepeatedWhole) {
+  database().CutOnce("tfuturepreentrusts", "1 = 1");
+  replies_ = {{1, "down"}};
+  Process({WithPreentrust(1)});
+  EXPECT_EQ(database().Outcomes(), "4");
+  EXPECT_EQ(Preentrusts(), "4000:6");
+}
+
+TEST_P(LostWriteBack, OfPreentrustsIsNotRepeatedWhenItMayHaveBeenCommitted) {
+  database().CutOnce("tfuturepreentrusts", "1 = 1", TestDatabase::Moment::kInCommit);
+  replies_ = {Accepted(Entries({{1, 0, 71}}))};
+  Process({Stock(1), WithPreentrust(2)});
+  EXPECT_EQ(Preentrusts(), "5000:0");
+  EXPECT_THAT(ErrorLog(), HasSubstr("-List2更新数据库出错，SQL =[ update TFuturePreentrusts"));
+}
+
+TEST_P(LostWriteBack, AfterTheStopGetsOneMoreTryAndThenGoesToTheErrorLog) {
+  database().Execute(
+      "create function cut() returns trigger language plpgsql as"
+      " 'begin perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(30); return null; end';"
+      "create trigger cut after update on treentrusts for each row when (new.c_reentrust_status = '5') execute "
+      "function cut()");
+  during_call_ = [&] { task_->FStop = true; };
+  Process({Stock(1), Stock(2)});
+  EXPECT_THAT(host_->statuses, ElementsAre("8 重连数据库成功！", HasSubstr("反填新下达委托序号到撤补表失败")));
+  EXPECT_THAT(Told(), IsEmpty());
+  EXPECT_THAT(ErrorLog(), HasSubstr("[l_reentrust_serial_no=2][c_reentrust_status=5][l_new_entrust_serial_no=902]"));
+}
+
+using Reconnect = EngineTest;
+RUN_ON_SQLITE(Reconnect);
+
+TEST_P(Reconnect, AThreadWhoseFirstConnectFailedConnectsLater) {
+  const TempFolder folder;
+  gConnectionString = "sqlite:" + platform::PathToGbk(folder / "late.db");
+  DbSession db(*task_);
+  host_->intercept = [&](const platform::Message&) -> std::optional<std::intptr_t> {
+    SetFileContents(folder / "late.db", "");
+    return std::nullopt;
+  };
+  EXPECT_EQ(db.Persist([&] { return db.connection().Query("select 1 from dual").RowCount(); }), 1u);
+  EXPECT_THAT(host_->statuses, ElementsAre(testing::StartsWith("6 数据连接失败！"), "6 数据连接失败，正在尝试重连！",
+                                           "8 重连数据库成功！"));
+}
+
+}  // namespace
+}  // namespace reentrust::test

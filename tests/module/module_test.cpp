@@ -1,0 +1,178 @@
+// The built module, through its two exports, in the real host.
+
+#include "support/text.h"
+#include "tests/harness/database_test.h"
+#include "tests/harness/host_process.h"
+
+namespace reentrust::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class Module : public DatabaseTest {
+ protected:
+  // With so long an idle delay, only the first read and pushes get an order replaced within a test's time limit.
+  void Start(std::vector<std::string> variables = {}) {
+    database().Set("NO_MES_QUERY_DELAY", 100);
+    SetFileContents(host_.folder() / "QvServerInfo.ini", "[WriteLog]\nLogLevel=6\n");
+    host_.StartTask(database().connection_string(), std::move(variables));
+    ASSERT_TRUE(WaitUntil([&] { return CountOccurrences(host_.Log("Detail"), "本次查询数据结束") >= 2; }));
+  }
+
+  void Cancel(const std::vector<Order>& orders) {
+    database().Add(orders);
+    host_.Push(orders.front());
+  }
+
+  [[nodiscard]] bool Replaced(const std::vector<Order>& orders) {
+    Cancel(orders);
+    return WaitUntil([&] { return database().Unsettled() == 0; });
+  }
+
+  // The output of a host that must end by itself, as a failure.
+  std::string Failure(std::vector<std::string> arguments) {
+    host_.Start(std::move(arguments));
+    EXPECT_EQ(host_.Wait(), 1);
+    return host_.Output();
+  }
+
+  HostProcess host_;
+};
+RUN_ON_EVERY_DATABASE(Module);
+
+TEST_P(Module, ReplacesOrdersThroughAllEightServices) {
+  database().Set("CALL_SVC_FAIL_COUNT", 2);
+  Start();
+  const std::vector<Order> steps[] = {
+      {Stock(1)},  {StockOption(2)}, {IndexOption(3)},          {Future(4)},
+      {Margin(5)}, {HongKong(6)},    {Arbitrage(7, "fail,ok")}, {Stock(8), Stock(9, "risk")}};
+  for (const auto& orders : steps) ASSERT_TRUE(Replaced(orders)) << orders[0].serial_no;
+  EXPECT_EQ(host_.Stop(), 0);
+
+  EXPECT_EQ(database().Outcomes(), "5:900001 5:900002 5:900003 5:900004 5:900005 5:900006 5:900007 5:900008 4");
+  std::string services;
+  for (const JournalEntry& entry : host_.Journal()) StrAppend(services, entry.order, entry.service.substr(3), ' ');
+  EXPECT_EQ(services,
+            "1_single_entr 2_stkopt_entr 3_futopt_entr 4_future_entr 5_finsec_entr 6_hkbsk_entr 7_cmmtftr_ent "
+            "7_cmmtftr_ent 8_mlt_entr 9_mlt_entr ");
+  EXPECT_THAT(host_.Output(),
+              AllOf(HasSubstr("\nmessage 1001 委托序号为9的委托撤单成功/补单失败，失败原因:触犯风控"),
+                    HasSubstr("\nstatus 5 线程[2]，撤补服务篮子委托数据查询线程束运行。\n"),
+                    HasSubstr("\nstatus 5 线程[7]，撤补服务组合套利委托处理结束运行。\n"),
+                    HasSubstr("\nmonitor basket 0 8 7 1\nmonitor arbitrage 0 1 1 0\n"), Not(HasSubstr("status 6"))));
+  EXPECT_THAT(host_.Log("Host_"), HasSubstr("报文：<l_operator_no>1001<"));
+  EXPECT_EQ(CountOccurrences(host_.Log("CallService_"), "框架链路跟踪库函数加载失败"), 3u);
+}
+
+TEST_P(Module, AStopGivesUpTheClaimedRowsThatWaitForARetry) {
+  database().Set("CALL_SVC_FAIL_COUNT", 1000);
+  database().Add({Repo(1, "fail"), Arbitrage(2, "fail")});
+  Start();
+  ASSERT_TRUE(host_.WaitForOutput("svc_single_entr]出错") && host_.WaitForOutput("svc_cmmtftr_ent]出错"));
+  EXPECT_EQ(host_.Stop(SIGINT), 0);
+  EXPECT_EQ(database().Outcomes(), "4 4");
+  EXPECT_EQ(CountOccurrences(host_.Output(), "失败原因:交易通道繁忙"), 2u);
+}
+
+TEST_P(Module, TheQueryThreadsOutliveAnErrorAndPollWithoutPushes) {
+  database().Set("NO_MES_QUERY_DELAY", 1);
+  database().Execute("alter table tasset rename to hidden");
+  host_.StartTask(database().connection_string());
+  ASSERT_TRUE(host_.WaitForOutput("status 6 线程[2][QueryEntrustData]补单篮子委托数据查询出错："));
+  ASSERT_TRUE(host_.WaitForOutput("status 6 补单组合套利委托数据查询线程[3]出错："));
+  database().Execute("alter table hidden rename to tasset");
+  for (const std::int32_t serial_no : {1, 3}) {
+    database().Add({Stock(serial_no), Arbitrage(serial_no + 1)});
+    EXPECT_TRUE(WaitUntil([&] { return database().Unsettled() == 0; }));
+  }
+  EXPECT_EQ(host_.Stop(), 0);
+}
+
+using ModuleOnServer = Module;
+RUN_ON_POSTGRES(ModuleOnServer);
+
+TEST_P(ModuleOnServer, GoesOnAfterEveryConnectionWasCut) {
+  database().Set("NO_MES_QUERY_DELAY", 1);
+  host_.StartTask(database().connection_string());
+  ASSERT_TRUE(Replaced({Stock(1), Arbitrage(2)}));
+  database().CutConnections();
+  EXPECT_TRUE(Replaced({Stock(3), Arbitrage(4)}));
+  EXPECT_EQ(host_.Stop(), 0);
+  EXPECT_EQ(host_.Journal().size(), 4u);
+  EXPECT_THAT(host_.Output(), AllOf(HasSubstr("status 8 重连数据库成功！"), Not(HasSubstr("\nmessage "))));
+}
+
+using Host = Module;
+RUN_ON_SQLITE(Host);
+
+TEST_P(Host, SubscribesAgainAfterADropAndShrugsOffBadPushes) {
+  Start();
+  host_.Command("drop");
+  ASSERT_TRUE(host_.WaitForOutput("status 8 订阅重连"));
+  host_.Command("push fund.jy.wthdrwok trace_no=1");
+  host_.Command("push fund.jy.wthdrwok nonsense");
+  EXPECT_TRUE(Replaced({Stock(1)}));
+  EXPECT_EQ(host_.Stop(), 0);
+  EXPECT_THAT(host_.Log("error"), HasSubstr("撤成主推出错：找不到列 market_no"));
+  EXPECT_EQ(CountOccurrences(host_.Log("_Msg_"), "进入委托撤成回调函数"), 2u) << "each push once";
+}
+
+TEST_P(Host, TriesARefusedTopicAgainUntilAllThreeAreSubscribed) {
+  Start({"REENTRUST_MC_REFUSE=fund.jy.wthdrwok=2"});
+  ASSERT_TRUE(host_.WaitForOutput("@/fund.jy.wthdrwok 成功。"));
+  EXPECT_EQ(CountOccurrences(host_.Output(), "@/fund.jy.wthdrwok 失败。"), 2u);
+  EXPECT_TRUE(Replaced({Stock(1)}));
+  EXPECT_EQ(host_.Stop(), 0);
+}
+
+TEST_P(Host, OrdersKeepFlowingAndAStopWorksWhileTheDialogIsOpen) {
+  Start();
+  database().Set("CALL_SVC_FAIL_COUNT", 2);
+  SetFileContents(host_.folder() / "QvServerInfo.ini", "[REENTRUST]\nBASKET_SVC_COUNT=999\n");
+  host_.Command("settings");
+  // Showing the dialog loads the settings, which moves the new key into the table.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return database().Text("select vc_value_name from tsysconfigure where vc_value = '999'") != ""; }));
+  host_.Command("settings");
+  EXPECT_TRUE(Replaced({Repo(1, "fail,ok")}));
+  EXPECT_EQ(database().Outcomes(), "5:900001");
+  EXPECT_EQ(host_.Stop(), 0);
+}
+
+TEST_P(Host, MissingOptionalLibrariesStopNoOrder) {
+  for (const char* file : {"pubfunmodel.so", "vc_ssh_ext_lib.so", "R8SDK.so"}) {
+    ASSERT_TRUE(std::filesystem::remove(host_.folder() / file));
+  }
+  database().Add({Stock(1)});
+  Start();
+  EXPECT_TRUE(WaitUntil([&] { return database().Outcomes() == "5:900001"; }));
+  EXPECT_EQ(host_.Stop(), 0);
+  EXPECT_THAT(host_.Log("error"), HasSubstr("pubfunmodel.dll不存在"));
+  EXPECT_THAT(host_.Log("CallService_"), HasSubstr("DLL [ vc_ssh_ext_lib.dll ] 加载失败！"));
+  EXPECT_THAT(host_.Output(), HasSubstr("status 7 订阅连接出错："));
+}
+
+TEST_P(Host, WithoutAnEssentialLibraryFailsAndClaimsNothing) {
+  database().Add({Stock(1)});
+  for (const std::string name : {"wtuxws32", "v5pubfunc"}) {
+    std::filesystem::remove(host_.folder() / (name + ".so"));
+    EXPECT_THAT(Failure({"--database", database().connection_string()}), HasSubstr(name + ".dll"));
+  }
+  EXPECT_EQ(database().Outcomes(), "6");
+}
+
+TEST_P(Host, WithTooFewThreadsFails) {
+  EXPECT_THAT(Failure({"--database", database().connection_string(), "--threads", "6"}),
+              HasSubstr("status 6 初始化失败,数据库中配置线程数[6]少于转换机配置线程数[7]。"));
+}
+
+TEST_P(Host, WithoutADatabaseFailsAndKeepsThePasswordToItself) {
+  EXPECT_THAT(Failure({"--database", "sqlite:/no/such.db"}), HasSubstr("/no/such.db"));
+  EXPECT_THAT(Failure({"--database", "Driver=PostgreSQL ANSI;Server=127.0.0.1;Port=1;Database=x;Uid=x;Pwd=hunter2"}) +
+                  host_.Log(""),
+              Not(HasSubstr("hunter2")));
+}
+
+}  // namespace
+}  // namespace reentrust::test

@@ -1,0 +1,56 @@
+#include <gmock/gmock.h>
+
+#include "platform/file.h"
+#include "platform/gbk.h"
+#include "platform/library.h"
+#include "platform/process.h"
+#include "platform/shared_memory.h"
+#include "reentrust/libraries.h"
+#include "tests/common/fixtures.h"
+
+namespace reentrust::platform {
+namespace {
+
+TEST(Gbk, LiteralsAreGbkAndConvertBothWays) {
+  const std::string utf8 = "a\xE6\x92\xA4\xE8\xA1\xA5";
+  EXPECT_STREQ("a撤补", "a\xB3\xB7\xB2\xB9");
+  EXPECT_EQ(GbkToUtf8("a撤补"), utf8);
+  EXPECT_EQ(Utf8ToGbk(utf8), "a撤补");
+  EXPECT_EQ(GbkToUtf8("a\xB3"), "a?");
+  EXPECT_THAT(Utf8ToGbk("a\xF0\x9F\x98\x80z"), testing::AnyOf("a?z", "a??z"));
+}
+
+TEST(Gbk, CaseFoldingLeavesSecondBytesAlone) {
+  EXPECT_EQ(ToUpper("a\x81\x61z"), "A\x81\x61Z");
+  EXPECT_EQ(ToLower("A\x81\x41Z"), "a\x81\x41z");
+}
+
+TEST(SharedMemory, IsReadByNameUpToALimitWhileItsOwnerLives) {
+  const std::string name = "ReentrustTest" + std::to_string(ProcessId());
+  {
+    const SharedBlock block(name, "abcdef");
+    EXPECT_EQ(ReadSharedBlock(name, 3), "abc");
+    EXPECT_STREQ(ReadSharedBlock(name, 100'000).value().c_str(), "abcdef");
+    EXPECT_EQ(ReadSharedBlock(name + "0", 3), std::nullopt);
+  }
+  EXPECT_EQ(ReadSharedBlock(name, 3), std::nullopt);
+}
+
+TEST(Library, FindsExportsByName) {
+  EXPECT_FALSE(Library::Load("no_such_library.dll"));
+  const std::optional<Library> library = Library::Load("v5pubfunc.dll");
+  ASSERT_TRUE(library);
+  EXPECT_EQ(library->Find<StrToIntNEFunction>("StrToIntNE")("12"), 12);
+  EXPECT_EQ(library->Find<StrToIntNEFunction>("NoSuchExport"), nullptr);
+}
+
+TEST(File, IsReplacedWholeWithNothingLeftBehind) {
+  const test::TempFolder folder;
+  WriteFileAtomically(folder / "file", "the first contents");
+  WriteFileAtomically(folder / "file", "second");
+  EXPECT_EQ(test::ContentsOfFilesNamed(folder.path(), ""), "second");
+  EXPECT_THROW(WriteFileAtomically(folder / "missing" / "file", ""), std::system_error);
+}
+
+}  // namespace
+}  // namespace reentrust::platform

@@ -1,0 +1,95 @@
+#include <gmock/gmock.h>
+
+#include <regex>
+
+#include "support/host_files.h"
+#include "support/write_log.h"
+#include "support/write_log_ex.h"
+#include "tests/common/fixtures.h"
+
+namespace reentrust {
+namespace {
+
+using test::FileContents;
+
+class Log : public testing::Test {
+ protected:
+  std::string Dir() const { return platform::PathToGbk(folder_.path()); }
+  std::string Written(std::string_view part) const { return test::ContentsOfFilesNamed(folder_.path(), part); }
+
+  test::TempFolder folder_;
+};
+
+TEST_F(Log, EveryAcceptedRecordIsWrittenBeforeTheLoggerEnds) {
+  const test::ScopedFile ini(ServerInfoPath(), "[WriteLog]\nLogLevel=1\n");
+  {
+    TQvWriteLog log("Task", Dir(), 100);
+    log.Write(" abc ", " error ", 0);
+    log.Write("too fine", "error", 2);
+    for (int i = 0; i < 5000; ++i) log.Write("x", "Msg", 1);
+  }
+  EXPECT_TRUE(std::regex_match(Written("Task_error_2"), std::regex(R"(\d{6}\.\d{3}\[0\]\[\d+\]: abc\r\n)")));
+  EXPECT_EQ(Split(Written("Task_Msg_"), '\n').size(), 5001u);
+}
+
+TEST_F(Log, ARecordThatCannotBeWrittenIsReportedOnce) {
+  TQvWriteLog log("Task", Dir(), 100, 0);
+  log.Write("lost", "no/such/folder", 0);
+  EXPECT_TRUE(test::WaitUntil([&] { return Contains(Written("Task_WriteLogError_"), "WriteLog失败:"); }));
+}
+
+// With twenty tries and their pauses for each record, this would outlast the test's time limit.
+TEST_F(Log, ALoggerThatCanWriteNothingStillEnds) {
+  test::SetFileContents(folder_ / "file", "not a folder");
+  {
+    TQvWriteLog log("Task", Dir() + "/file", 100, 0);
+    TqvWriteLogEx call_log("Call", Dir() + "/file", 100, "");
+    for (int i = 0; i < 5000; ++i) log.Write("x", "error", 0);
+    call_log.WriteLog("x", "", 0);
+  }
+  EXPECT_EQ(Written(""), "not a folder");
+}
+
+TEST_F(Log, AFullFileMovesAsideAtMostOnceAMinuteAndEachDayHasItsOwn) {
+  test::SetFileContents(folder_ / "a_2024-03-05_1.log", "earlier run");
+  TLogFile file(folder_ / "a", 3.0 / (1024 * 1024));
+  file.Append("full", {2024, 3, 5}, 0);
+  file.Append("er", {2024, 3, 5}, 60'000);
+  file.Append("new", {2024, 3, 5}, 60'001);
+  file.Append("next day", {2024, 3, 6}, 60'002);
+  EXPECT_EQ(FileContents(folder_ / "a_2024-03-05_1.log"), "earlier run");
+  EXPECT_EQ(FileContents(folder_ / "a_2024-03-05_2.log"), "fuller");
+  EXPECT_EQ(FileContents(folder_ / "a_2024-03-05.log"), "new");
+  EXPECT_EQ(FileContents(folder_ / "a_2024-03-06.log"), "next day");
+}
+
+TEST_F(Log, AWriteThatDoesNotFitIsAFailure) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no full device here";
+  std::filesystem::create_symlink("/dev/full", folder_ / "a_2024-03-05.log");
+  EXPECT_THROW(TLogFile(folder_ / "a", 1).Append("x", {2024, 3, 5}), std::system_error);
+}
+
+TEST_F(Log, TheCallLogHidesSignOnsAndHoldsBackQueries) {
+  {
+    TqvWriteLogEx log("Call", Dir(), 200, "");
+    log.WriteLog("<vc_session_id>ABCD</vc_session_id>rest", " key ", -3);
+    log.WriteLog("select 1", "key", 0);
+    log.WriteLog("<vc_select_sql>", "key", 0);
+    log.WriteLog("too fine", "key", 1);
+  }
+  const std::string stamp = R"(\[\d+\]\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\[0\]\[\d+\]: )";
+  EXPECT_TRUE(std::regex_match(Written("Call_key_"), std::regex(stamp + "<vc_session_id>    </vc_session_id>rest\r\n" +
+                                                                stamp + "<vc_select_sql>\r\n")));
+}
+
+TEST_F(Log, TheCallLogFollowsItsIniFileWhileItRuns) {
+  TqvWriteLogEx log("Call", Dir(), 200, "level.ini");
+  const test::ScopedFile ini(platform::ExecutableFolder() / "level.ini", "[common]\nLogLevel=5\n");
+  EXPECT_TRUE(test::WaitUntil([&] {
+    log.WriteLog("select 1", "", 5);
+    return Contains(Written("Call_"), "select 1");
+  }));
+}
+
+}  // namespace
+}  // namespace reentrust
