@@ -20,9 +20,15 @@ set(REENTRUST_BIN ${PROJECT_BINARY_DIR}/bin)
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Wno-missing-field-initializers
                     -Werror)
 
-# Sources are UTF-8 and every narrow literal becomes GBK. platform/gbk.h stops a build that lacks this. GB18030 gives
-# every GBK character the same bytes; plain GBK cannot compile <chrono>, which holds a micro sign.
-add_compile_options(-finput-charset=UTF-8 -fexec-charset=GB18030)
+if(REENTRUST_FUZZ)
+  # libFuzzer needs Clang, which cannot compile literals to GBK. No reader of outside bytes depends on a Chinese one.
+  add_compile_definitions(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+  set(REENTRUST_SANITIZE fuzzer-no-link,address,undefined)
+else()
+  # Sources are UTF-8 and every narrow literal becomes GBK. platform/gbk.h stops a build that lacks this. GB18030 gives
+  # every GBK character the same bytes; plain GBK cannot compile <chrono>, which holds a micro sign.
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=GB18030)
+endif()
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # GCC 12 reports an overlap that is not there inside std::string (GCC bug 105329).
@@ -30,7 +36,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LES
 endif()
 
 if(REENTRUST_SANITIZE)
-  add_compile_options(-fsanitize=${REENTRUST_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=${REENTRUST_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=${REENTRUST_SANITIZE})
 endif()
 

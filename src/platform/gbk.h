@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 static_assert(sizeof("撤") == 3, "literals must be compiled to GBK: see cmake/settings.cmake");
+#endif
 
 namespace reentrust::platform {
 

@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <regex>
-
 #include "support/host_files.h"
 #include "support/write_log.h"
 #include "support/write_log_ex.h"
@@ -11,6 +9,16 @@ namespace reentrust {
 namespace {
 
 using test::FileContents;
+
+// Each run of digits as one '9': the form of a line, whatever its time and thread.
+std::string Form(std::string_view text) {
+  std::string form;
+  for (const char c : text) {
+    const bool digit = c >= '0' && c <= '9';
+    if (!digit || !form.ends_with('9')) form += digit ? '9' : c;
+  }
+  return form;
+}
 
 class Log : public testing::Test {
  protected:
@@ -28,7 +36,8 @@ TEST_F(Log, EveryAcceptedRecordIsWrittenBeforeTheLoggerEnds) {
     log.Write("too fine", "error", 2);
     for (int i = 0; i < 5000; ++i) log.Write("x", "Msg", 1);
   }
-  EXPECT_TRUE(std::regex_match(Written("Task_error_2"), std::regex(R"(\d{6}\.\d{3}\[0\]\[\d+\]: abc\r\n)")));
+  EXPECT_EQ(Form(Written("Task_error_2")), "9.9[9][9]: abc\r\n");
+  EXPECT_EQ(Written("Task_error_2").find("[0]"), std::string_view("140307.250").size());
   EXPECT_EQ(Split(Written("Task_Msg_"), '\n').size(), 5001u);
 }
 
@@ -77,9 +86,10 @@ TEST_F(Log, TheCallLogHidesSignOnsAndHoldsBackQueries) {
     log.WriteLog("<vc_select_sql>", "key", 0);
     log.WriteLog("too fine", "key", 1);
   }
-  const std::string stamp = R"(\[\d+\]\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\[0\]\[\d+\]: )";
-  EXPECT_TRUE(std::regex_match(Written("Call_key_"), std::regex(stamp + "<vc_session_id>    </vc_session_id>rest\r\n" +
-                                                                stamp + "<vc_select_sql>\r\n")));
+  EXPECT_EQ(Form(Written("Call_key_")),
+            "[9]9-9-9 9:9:9.9[9][9]: <vc_session_id>    </vc_session_id>rest\r\n"
+            "[9]9-9-9 9:9:9.9[9][9]: <vc_select_sql>\r\n");
+  EXPECT_THAT(Written("Call_key_"), testing::HasSubstr(StrCat("\n[", platform::ProcessId(), "]")));
 }
 
 TEST_F(Log, TheCallLogFollowsItsIniFileWhileItRuns) {

@@ -38,7 +38,8 @@ std::string WriteOutcome(const TEntrustData& row, std::string_view ending = " ")
 extern const std::string_view kReleasePreentrusts;
 db::Parameters ReleasePreentrustsParameters(const TEntrustData& row);
 
-// Each of the statements ends with kEndOfStatement.
+// Each of the statements ends with kEndOfStatement. Together they take kBlockSize bytes at most.
+inline constexpr std::size_t kBlockSize = 3800;
 inline constexpr std::string_view kEndOfStatement = "; ";
 std::string Block(std::string_view statements);
 

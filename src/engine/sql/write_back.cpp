@@ -6,7 +6,6 @@
 namespace reentrust {
 namespace {
 
-constexpr std::size_t kBlockSize = 3800;
 constexpr std::string_view kList = "[BackFillEntrust2Reentrust]-List";
 
 bool HasOutcome(const TEntrustData& row) {
@@ -77,7 +76,7 @@ struct Block {
 };
 
 void AddToBlocks(std::vector<Block>& blocks, const TEntrustData& row, std::string_view statement) {
-  if (blocks.empty() || blocks.back().statements.size() + statement.size() > kBlockSize) blocks.emplace_back();
+  if (blocks.empty() || blocks.back().statements.size() + statement.size() > sql::kBlockSize) blocks.emplace_back();
   blocks.back().statements += statement;
   blocks.back().rows.push_back(&row);
 }
