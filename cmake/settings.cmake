@@ -35,6 +35,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LES
   add_compile_options(-Wno-restrict)
 endif()
 
+if(WIN32)
+  # The x87 unit would round amounts otherwise than every other build, and a host's threads may not align the stack.
+  add_compile_options(-msse2 -mfpmath=sse -mstackrealign)
+  add_compile_definitions(REENTRUST_WITHOUT_WINDOWS_H)
+  # Every file carries its own runtime, and a stdcall export goes by its plain name.
+  add_link_options(-static LINKER:--kill-at)
+endif()
+
 if(REENTRUST_SANITIZE)
   add_compile_options(-fsanitize=${REENTRUST_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=${REENTRUST_SANITIZE})

@@ -4,6 +4,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// <windows.h> turns TextOut into a macro. Taking that header in here lets a host include the two in either order.
+#if defined(_WIN32) && !defined(REENTRUST_WITHOUT_WINDOWS_H)
+#include <windows.h>
+#undef TextOut
+#endif
+
 #ifdef _WIN32
 #define REENTRUST_STDCALL __stdcall
 #define REENTRUST_EXPORT extern "C" __declspec(dllexport)

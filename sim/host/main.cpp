@@ -1,4 +1,6 @@
 // A small trading host: it loads the module, gives it threads, and prints what the task has to say.
+#include "main.h"
+
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -81,17 +83,17 @@ int Run(const Options& options) {
 }
 
 }  // namespace
-}  // namespace reentrust::sim
 
-int main(int argc, char** argv) {
-  using namespace reentrust::sim;
+int Main(std::span<char* const> arguments) {
   try {
-    return Run(ParseOptions({argv + 1, argv + argc}));
+    return Run(ParseOptions(arguments));
   } catch (const std::invalid_argument& error) {
-    PrintError(reentrust::StrCat(error.what(), " (see --help)"));
+    PrintError(StrCat(error.what(), " (see --help)"));
     return 2;
   } catch (const std::exception& error) {
     PrintError(error.what());
     return 1;
   }
 }
+
+}  // namespace reentrust::sim
