@@ -68,21 +68,21 @@ using StoredPassword = Surroundings;
 
 TEST_F(StoredPassword, OneInTheClearIsReplacedAndTheRestOfTheFileKept) {
   using std::filesystem::perms;
-  constexpr perms kPermissions = perms::owner_read | perms::owner_write | perms::group_read;
   const auto file_with = [](std::string_view password) {
     return StrCat("; 证书\r\n[SSL]\r\nssl_level=SSL\r\nssl_pass=", password,
                   "\r\nssl_file=certificates/trading-desk.pfx\r\n[MC]\r\nMCADDR=a;b\r\n");
   };
   Place(ServerInfoPath(), kKeyMaterial);
   Place(ExeIniPath(), file_with("secret"));
-  std::filesystem::permissions(ExeIniPath(), kPermissions);
+  std::filesystem::permissions(ExeIniPath(), perms::owner_read | perms::owner_write | perms::group_read);
+  const perms permissions = std::filesystem::status(ExeIniPath()).permissions();  // Windows has no such bits
 
   for (const char* start : {"first", "second"}) {
     const TSubscribe subscriber;
     EXPECT_EQ(subscriber.CertPwd, "secret") << start;
     EXPECT_EQ(subscriber.Servers, "a;b");
     EXPECT_EQ(FileContents(ExeIniPath()), file_with(EncryptPassword(3, "rading-desk.pfx", "secret", kAlways)));
-    EXPECT_EQ(std::filesystem::status(ExeIniPath()).permissions(), kPermissions);
+    EXPECT_EQ(std::filesystem::status(ExeIniPath()).permissions(), permissions);
   }
 }
 

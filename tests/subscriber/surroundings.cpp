@@ -70,9 +70,7 @@ void Surroundings::Connect(TSubscribe& subscriber) {
 }
 
 void Surroundings::SetDisableEncrypt(std::string_view value) {
-  const std::filesystem::path key = user_folder_ / "reentrust/registry/Software/Trade/Login";
-  std::filesystem::create_directories(key);
-  SetFileContents(key / "DisableEncrypt", value);
+  registry_.Set("Software\\Trade\\Login", "DisableEncrypt", value);
 }
 
 }  // namespace reentrust::test

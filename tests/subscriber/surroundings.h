@@ -13,6 +13,7 @@
 #include "platform/library.h"
 #include "sim/message_centre/control.h"
 #include "tests/common/fixtures.h"
+#include "tests/common/scratch_registry.h"
 
 namespace reentrust::test {
 
@@ -64,8 +65,7 @@ class Surroundings : public testing::Test {
   CallResult server_answer_{-1, "no server"};
 
  private:
-  TempFolder user_folder_;
-  ScopedVariable user_folder_variable_{"XDG_CONFIG_HOME", user_folder_.path().string()};
+  ScratchRegistry registry_;
   std::deque<ScopedFile> files_;
 };
 
