@@ -8,8 +8,13 @@ create table treentrusts (
   l_invest_adviser integer, l_message_subtype integer, l_trace_no integer, vc_ip_address varchar(64),
   vc_mac varchar(64), vc_volserial_no varchar(64), vc_terminalinfo_extend varchar(256), vc_adviser_station varchar(64)
 );
--- Gives the oldest waiting rows without a sort, however many there are.
-create index treentrusts_waiting on treentrusts (c_reentrust_status, l_wthdrw_rvk_time);
+-- These give the oldest waiting rows of each kind without a sort. They are partial so that only the two reads can use
+-- them: offered an index on the status, PostgreSQL takes it for a claim or a write-back in place of the key, and a large
+-- burst slows down as it goes.
+create index treentrusts_waiting_orders on treentrusts (l_wthdrw_rvk_time)
+  where c_reentrust_status = '6' and c_is_cmmtftr <> '1';
+create index treentrusts_waiting_combinations on treentrusts (l_wthdrw_rvk_time)
+  where c_reentrust_status = '6' and c_is_cmmtftr = '1';
 
 -- Orders, and the legs of combinations.
 create table tentrusts (
