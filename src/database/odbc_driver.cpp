@@ -7,6 +7,9 @@
 namespace reentrust::db {
 namespace {
 
+// A server that never answers must not hold a thread, and with it the stop, for ever.
+constexpr std::uintptr_t kLoginSeconds = 15;
+
 SQLCHAR* Chars(const char* text) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text)); }
 
 SQLPOINTER Attribute(std::uintptr_t value) { return reinterpret_cast<SQLPOINTER>(value); }
@@ -157,6 +160,7 @@ struct Environment : Handle {
 class OdbcDriver final : public Driver {
  public:
   explicit OdbcDriver(const std::string& connection_string) : connection_(SQL_HANDLE_DBC, &environment_) {
+    SQLSetConnectAttr(connection_.get(), SQL_ATTR_LOGIN_TIMEOUT, Attribute(kLoginSeconds), 0);
     const SQLRETURN status = SQLDriverConnect(connection_.get(), nullptr, Chars(connection_string.c_str()), SQL_NTS,
                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!connection_.Check(status)) throw Error("the connection string names no database");

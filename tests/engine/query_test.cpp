@@ -74,6 +74,16 @@ TEST_P(Query, ARowThatCannotBeConvertedStopsOneReadOnly) {
   EXPECT_EQ(Queued(), "1 3 ");
 }
 
+TEST_P(Query, ASerialNumberOutOfRangeHoldsBackNoOtherRow) {
+  database().Add({Stock(1), Stock(2)});
+  if (GetParam() == Backend::kPostgres)
+    database().Execute("alter table treentrusts alter l_reentrust_serial_no type bigint");
+  database().Execute("update treentrusts set l_reentrust_serial_no = 4294967298 where l_reentrust_serial_no = 1");
+  EXPECT_THROW(Read(), db::ConversionError);
+  Read();
+  EXPECT_EQ(Queued(), "2 ");
+}
+
 TEST_P(Query, APassSortsRowsByKindAndSendsThemInOrder) {
   gReentrustSetting.iBasketSvcCount = 3;
   Process({Margin(1), HongKong(2), Future(3), Repo(4), Future(5), Stock(6), StockOption(7), Stock(8), IndexOption(9)});

@@ -31,7 +31,8 @@ std::size_t QueueNewRows(TaskState& task, int thread_index, QueryMode mode, cons
   std::size_t queued = 0;
   const auto lock = orders ? std::unique_lock(task.FOrderListLock) : std::unique_lock<std::mutex>();
   for (std::size_t record = 0; record < result.RowCount(); ++record) {
-    const std::int32_t serial_no = result.At(record, serial_column).AsInteger();
+    // Read wide, so that even a row whose number is out of range enters the set and stops one read only.
+    const std::int64_t serial_no = TruncEps(result.At(record, serial_column).AsFloat());
     if (!task.FReEntrustSerialNoList.Add(serial_no)) {
       task.log.WriteDetailLog("[QueryReentrustData]线程[", thread_index, orders ? "]非" : "]", "商品期货处理列表，",
                               list, "已存在该撤补序号：", serial_no);

@@ -8,7 +8,7 @@ constexpr std::size_t kKeptAfterPruning = 500'000;
 
 }  // namespace
 
-bool SerialSet::Add(std::int32_t serial_no) {
+bool SerialSet::Add(std::int64_t serial_no) {
   const auto lock = serial_nos_.Lock();
   return serial_nos_.Add(serial_no);
 }

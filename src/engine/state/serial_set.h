@@ -14,7 +14,7 @@ class SerialSet {
   explicit SerialSet(TaskLog& log) : log_(log) {}
 
   // False when it is there already.
-  bool Add(std::int32_t serial_no);
+  bool Add(std::int64_t serial_no);
 
   // Lets the next query read the row again, if it is still waiting then.
   void Remove4ReEntrustList(std::int32_t serial_no);
