@@ -22,8 +22,8 @@ struct SystemParameters {
 
 // What the threads of a task share.
 //
-// FOrderListLock may be held while the lock of the serial set or of the log is taken; every other lock is taken alone.
-// None is held across a statement, a service call or a send to the host.
+// FOrderListLock may be held while the serial set, the log or the monitor's message queue is locked; every other lock
+// is taken alone. None is held across a statement, a service call or a send to the host.
 class TaskState {
  public:
   TaskState(const TTaskHostRecord& host, WindowHandle monitor, TaskLog& task_log)

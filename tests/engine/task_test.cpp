@@ -1,0 +1,58 @@
+#include "engine/task.h"
+
+#include "engine/settings.h"
+#include "tests/common/fake_host.h"
+#include "tests/harness/database_test.h"
+
+namespace reentrust::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct FakeDialog final : SettingsDialog {
+  explicit FakeDialog(std::vector<std::string>& notes) : showings(notes) {}
+
+  void ShowModal(WindowHandle parent) override {
+    showings.push_back(parent == 0 ? "no parent" : platform::WindowIsEnabled(parent) ? "enabled" : "disabled");
+  }
+
+  std::vector<std::string>& showings;
+};
+
+class Task : public DatabaseTest {
+ protected:
+  void Prepare() override {
+    gConnectionString = database().connection_string();
+    host_.emplace(gConnectionString);
+    task_.emplace(host_->record, 0, TuxedoClient{}, std::make_unique<FakeDialog>(showings_));
+  }
+
+  std::vector<std::string> showings_;
+  std::optional<FakeHost> host_;
+  std::optional<TTranReentrustTask> task_;
+};
+RUN_ON_SQLITE(Task);
+
+TEST_P(Task, ShowsTheDialogFromItsOwnQueueWithTheParentDisabled) {
+  EXPECT_EQ(platform::Send(task_->Handle(), {WM_TASK_CONFIG, 0, static_cast<std::intptr_t>(host_->handle())}), 1);
+  EXPECT_EQ(platform::Send(task_->Handle(), {WM_TASK_CONFIG, TASK_CONFIG_NOW, 1}), 1);
+  platform::DispatchMessages();
+  EXPECT_THAT(showings_, ElementsAre("no parent", "disabled"));
+  EXPECT_TRUE(platform::WindowIsEnabled(host_->handle()));
+  EXPECT_EQ(platform::Send(task_->Handle(), {WM_TASK_STOP}), 10);
+}
+
+TEST_P(Task, WithoutAMessageCentreAddressEveryThreadEnds) {
+  const platform::SharedBlock address(StrCat(HOST_MC_ADDRESS_BLOCK, host_->handle()), "none");
+  host_->intercept = [](const platform::Message& message) -> std::optional<std::intptr_t> {
+    return message.id == WM_HOST_THREADCOUNT && message.wparam == 42 ? std::optional(7) : std::nullopt;
+  };
+  task_->Excute(1);
+  task_->Excute(2);
+  EXPECT_THAT(host_->statuses,
+              ElementsAre("5 线程[1]，初始化消息订阅线程开始运行。", "6 消息服务地址[none]配置有误，请检查。",
+                          "5 线程[1]，初始化消息订阅线程结束运行。"));
+}
+
+}  // namespace
+}  // namespace reentrust::test
