@@ -38,11 +38,7 @@ Identity ClientIdentity() {
 
 // Copies as many whole characters as a name field takes.
 void SetName(char* field, std::string_view text) {
-  std::size_t size = 0;
-  while (size < text.size() && size + platform::CharSize(text, size) <= TUXEDO_NAME_LENGTH) {
-    size += platform::CharSize(text, size);
-  }
-  field[text.copy(field, size)] = '\0';
+  field[LeadingChars(text, TUXEDO_NAME_LENGTH).copy(field, TUXEDO_NAME_LENGTH)] = '\0';
 }
 
 int Init(const TuxedoClient& client, TPINIT& info, int tries) {

@@ -13,6 +13,10 @@
 
 namespace reentrust {
 
+inline std::out_of_range IndexError(std::size_t index) {
+  return std::out_of_range(StrCat("List index out of bounds (", index, ")"));
+}
+
 // Add, Find and Delete take logarithmic time. Nothing here locks.
 template <typename Key, typename Data>
 class SortedList {
@@ -23,7 +27,7 @@ class SortedList {
 
   // The node at a position in key order, in time linear in `index`. Throws std::out_of_range.
   const Node& Items(std::size_t index) const {
-    if (index >= Count()) throw std::out_of_range(StrCat("List index out of bounds (", index, ")"));
+    if (index >= Count()) throw IndexError(index);
     return *std::next(nodes_.begin(), static_cast<std::ptrdiff_t>(index));
   }
 

@@ -5,14 +5,11 @@
 #include <limits>
 #include <stdexcept>
 
+#include "support/order_list.h"
 #include "support/text.h"
 
 namespace reentrust {
 namespace {
-
-std::out_of_range IndexError(std::size_t index) {
-  return std::out_of_range(StrCat("List index out of bounds (", index, ")"));
-}
 
 std::string RightAligned(std::int32_t number, std::size_t width) {
   const std::string digits = StrCat(number);

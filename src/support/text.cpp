@@ -57,6 +57,12 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+std::string_view LeadingChars(std::string_view text, std::size_t size) {
+  std::size_t end = 0;
+  while (end < text.size() && end + platform::CharSize(text, end) <= size) end += platform::CharSize(text, end);
+  return text.substr(0, end);
+}
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ToLower(a) == ToLower(b);
 }

@@ -51,6 +51,9 @@ std::string_view Trim(std::string_view text);
 
 inline bool IsBlank(std::string_view text) { return Trim(text).empty(); }
 
+// The whole characters at the start of `text` that fit in `size` bytes.
+std::string_view LeadingChars(std::string_view text, std::size_t size);
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // The first place at or after `from`, itself the start of a character, where `part` stands in whole characters; or

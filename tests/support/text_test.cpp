@@ -30,6 +30,7 @@ TEST(Text, NeverMatchesInsideACharacter) {
             2u);
   EXPECT_FALSE(Contains("撤补", "\xB7\xB2"));
   EXPECT_FALSE(Contains("撤补", "\xB3"));
+  EXPECT_EQ(LeadingChars("a撤补", 4), "a撤");
 }
 
 TEST(Text, TruncEpsForgivesARemainder) {

@@ -18,11 +18,7 @@ void PutInt32(std::string& out, std::int64_t value) {
 // Puts as many whole characters as fit `limit`. A NUL ends the text, since a reader would take the rest for the next
 // item.
 void PutText(std::string& out, std::string_view text, std::size_t limit = std::string_view::npos) {
-  std::size_t size = 0;
-  while (size < text.size() && text[size] != '\0' && size + platform::CharSize(text, size) <= limit) {
-    size += platform::CharSize(text, size);
-  }
-  StrAppend(out, text.substr(0, size), '\0');
+  StrAppend(out, LeadingChars(text.substr(0, text.find('\0')), limit), '\0');
 }
 
 void PutRaw(std::string& out, const BizBytes* bytes) {

@@ -160,11 +160,7 @@ std::string TCustomQvEdit::InCharCase(std::string_view text) const {
 std::string_view TCustomQvEdit::Fitting(std::string_view inserted) const {
   if (MaxLength <= 0) return inserted;
   const auto room = MaxLength - std::ssize(TextAroundSelection().With(""));
-  std::size_t size = 0;
-  while (size < inserted.size() && std::cmp_less_equal(size + platform::CharSize(inserted, size), room)) {
-    size += platform::CharSize(inserted, size);
-  }
-  return inserted.substr(0, size);
+  return room > 0 ? LeadingChars(inserted, room) : std::string_view();
 }
 
 bool TCustomQvEdit::StepValue(Direction direction) {
