@@ -15,6 +15,7 @@ class Amount : public testing::Test {
     reference_.FEntrustDirectionList.Add("1-2", {.cStockDirection = "2"});
     reference_.FEntrustDirectionList.Add("1-5", {.cStockDirection = "0"});
     reference_.FStockInfoList.Add("1-lot", {.dBuyUnit = 100, .dSaleUnit = 10, .cStockType = "s"});
+    reference_.FStockInfoList.Add("1-tenth", {.dBuyUnit = 0.1, .cStockType = "s"});
     reference_.FStockInfoList.Add("1-free", {.cStockType = "s"});
     reference_.FStockInfoList.Add("1-bond", {.dSaleUnit = 100, .cStockType = "s", .cAssetClass = "4"});
     reference_.FStockInfoList.Add("1-untyped", {.dBuyUnit = 100, .cStockType = "?"});
@@ -56,6 +57,10 @@ TEST_F(Amount, IsAlignedOrRefused) {
       {"lot", "5", 2.5, "2"},
       {"lot", "1", 50, "待补单数量[50]小于最小买卖单位[100]，无需补单!"},
       {"lot", "5", 5'000'000'000.5, "5000000000"},
+      {"lot", "1", 199.9999, "100"},
+      {"tenth", "1", 0.3, "0.3"},
+      {"tenth", "1", 0.39, "0.3"},
+      {"tenth", "1", 123'456'789.1, "123456789.1"},
       {"free", "1", 7.5, "7.5"},
       {"free", "1", 0, "待补单数量[0]小于最小买卖单位[0]，无需补单!"},
       {"bond", "2", 55, "55"},
@@ -85,6 +90,16 @@ TEST_F(Amount, FollowsTheAmountTypeAndThePriceType) {
   EXPECT_EQ(Entered("lot", "1", 1000), "700");
   row_.c_price_type = "a";
   EXPECT_EQ(Entered("min", "1", 2300), "待补单数量[2000]小于最低数量限额[5000]，无需补单!");
+}
+
+TEST_F(Amount, LosesNoUnitToTheRoundingOfWhatWasDealt) {
+  row_.c_amount_type = "2";
+  row_.l_entrust_amount = 2936.17;
+  row_.l_cancel_amount = 1666.44;
+  EXPECT_EQ(Entered("lot", "1", 5269.73), "4000");
+  row_.l_entrust_amount = 900'000'000.1;
+  row_.l_cancel_amount = 0;
+  EXPECT_EQ(Entered("tenth", "1", 900'000'000.4), "0.3");
 }
 
 }  // namespace

@@ -8,18 +8,26 @@ namespace {
 
 constexpr std::string_view kRowTag = "[GetEntrustUnitAmount][l_reentrust_serial_no:";
 
+// No amount has more than a few decimals, so what lies beyond the sixth is left by the arithmetic.
+double WithoutNoise(double amount) { return std::round(amount * 1e6) / 1e6; }
+
 double RequestedAmount(const TEntrustData& row) {
   if (row.c_amount_type == "0") return row.l_cancel_amount;
   if (row.c_amount_type == "1") return row.l_re_entrust_amount;
   const double dealt = row.l_entrust_amount - row.l_cancel_amount;
-  return row.l_re_entrust_amount - dealt;
+  return WithoutNoise(row.l_re_entrust_amount - dealt);
 }
 
 bool AtLeast(double x, double y) {
   return AmountGreater(x, y) || std::abs(x - y) <= std::max(std::min(std::abs(x), std::abs(y)) * 1e-12, 1e-12);
 }
 
-double Align(double amount, double unit) { return AmountGreater(unit, 0) ? std::floor(amount / unit) * unit : amount; }
+// The quotient of an exact multiple may fall just short of a whole number: by more, the larger it is.
+double Align(double amount, double unit) {
+  if (!AmountGreater(unit, 0)) return amount;
+  const double units = amount / unit;
+  return WithoutNoise(std::floor(units + std::max(1e-8, units * 1e-15)) * unit);
+}
 
 std::string BelowUnit(double requested, double unit) {
   return StrCat("待补单数量[", requested, "]小于最小买卖单位[", unit, "]，无需补单!");
