@@ -21,6 +21,8 @@ TEST(Reply, OfOneOrder) {
       {{0, "<ErrCode>0</ErrCode><no>77</no>"}, "unknown"},
       {{0, "<ErrCode>ok</ErrCode><ErrMsg></ErrMsg>"}, "unknown"},
       {{-1, "<ErrCode>0</ErrCode><ErrMsg>late</ErrMsg>"}, "refused 0 late"},
+      {{-1, "<ErrCode>0</ErrCode><ErrMsg>late</ErrMsg><no>0</no>"}, "refused 0 late"},
+      {{-1, "<ErrCode>0</ErrCode><no>77</no>"}, "placed 77"},
       {{-1, "timeout"}, "refused -1 timeout"},
   };
   for (const auto& [call, expected] : cases) EXPECT_EQ(Describe(ReadOrderReply(call, "no")), expected) << call.reply;
@@ -48,6 +50,16 @@ TEST(Reply, OfAnOrderInABasket) {
                "</EntrustMsg0>");
     EXPECT_EQ(Describe(BasketReply({call, text}, 2, GetServiceLibrary()).OutcomeOf(1)), expected) << text;
   }
+}
+
+TEST(Reply, ARefusalWhoseTextShiftsItsPositionDoesNotOverruleAPlacedOrder) {
+  const BasketReply reply(
+      {0,
+       "<ErrCode>0</ErrCode><ErrMsg></ErrMsg><EntrustCount>2</EntrustCount>"
+       "<EntrustMsg0>0|0|0|0||13|bad field|2|1</EntrustMsg0><EntrustMsg1>0|0|72|0||0||2</EntrustMsg1>"},
+      2, GetServiceLibrary());
+  EXPECT_EQ(Describe(reply.OutcomeOf(1)), "unknown");
+  EXPECT_EQ(Describe(reply.OutcomeOf(2)), "placed 72");
 }
 
 TEST(Reply, AHugeCountCostsNothingAndTheFirstEntryOfAPositionCounts) {

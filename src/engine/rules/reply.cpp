@@ -47,12 +47,16 @@ std::optional<TMltEntrReturnData> ReadEntry(const std::string& line, const Servi
   return TMltEntrReturnData{line, integer(3).value_or(0), *code, text(7), *position};
 }
 
+bool ProvesPlaced(const TMltEntrReturnData& entry) { return entry.iErrorCode == 0 && entry.iNewEntrustSerialNo > 0; }
+
 }  // namespace
 
 Outcome ReadOrderReply(const CallResult& call, std::string_view serial_item) {
   const TqvPackage reply(call.reply);
+  const std::optional<std::int32_t> serial_no = reply.GetIntValue(serial_item);
+  if (!call.answered() && reply.GetIntValue("ErrCode") == 0 && serial_no > 0) return Placed{serial_no};
   const Outcome status = ReadStatus(call, reply);
-  return std::holds_alternative<Placed>(status) ? Placed{reply.GetIntValue(serial_item)} : status;
+  return std::holds_alternative<Placed>(status) ? Placed{serial_no} : status;
 }
 
 BasketReply::BasketReply(const CallResult& call, std::size_t basket_size, const ServiceLibrary& library) {
@@ -65,17 +69,31 @@ BasketReply::BasketReply(const CallResult& call, std::size_t basket_size, const 
     if (!lines.contains(number)) missing_.push_back(number);
   }
   for (const auto& [number, line] : lines) {
-    if (auto entry = ReadEntry(*line, library)) entries_.Add(entry->iRowNo, std::move(*entry));
+    try {
+      if (auto entry = ReadEntry(*line, library)) Keep(std::move(*entry));
+    } catch (const std::exception& error) {
+      error_ = error.what();
+    }
   }
+}
+
+// A "|" in a refusal's text shifts its columns, and so can put it at the position of another order.
+void BasketReply::Keep(TMltEntrReturnData entry) {
+  const std::int32_t position = entry.iRowNo;
+  const TMltEntrReturnData* earlier = entries_.Find(position);
+  if (earlier && !ProvesPlaced(*earlier) && ProvesPlaced(entry)) entries_.Delete(position);
+  entries_.Add(position, std::move(entry));
 }
 
 Outcome BasketReply::OutcomeOf(std::size_t position) const {
   if (std::holds_alternative<Unknown>(overall_)) return Unknown{};
   const bool accepted = std::holds_alternative<Placed>(overall_);
   const TMltEntrReturnData* entry = entries_.Find(static_cast<std::int64_t>(position));
+  if (entry && ProvesPlaced(*entry)) return Placed{entry->iNewEntrustSerialNo};
+  if (error_) return Unknown{};  // the entry that could not be read may have placed it
   if (!entry) return accepted ? Unknown{} : overall_;
   if (entry->iErrorCode != 0) return Refused{entry->iErrorCode, entry->sErrorMsg};
-  return accepted || entry->iNewEntrustSerialNo > 0 ? Placed{entry->iNewEntrustSerialNo} : overall_;
+  return accepted ? Placed{entry->iNewEntrustSerialNo} : overall_;
 }
 
 }  // namespace reentrust

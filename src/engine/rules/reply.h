@@ -29,7 +29,8 @@ struct Unknown {};
 
 using Outcome = std::variant<Placed, Refused, Unknown>;
 
-// The reply to a single or an arbitrage request; `serial_item` is the item that numbers the new order.
+// The reply to a single or an arbitrage request; `serial_item` is the item that numbers the new order. Code 0
+// with such a number means placed, even when the call failed.
 Outcome ReadOrderReply(const CallResult& call, std::string_view serial_item);
 
 // One order's line in a basket reply. The columns that the engine has no use for are not kept.
@@ -60,18 +61,25 @@ class BasketReply {
   // The numbers of the entries that the count promises for this basket and the reply lacks.
   const std::vector<std::int32_t>& missing() const { return missing_; }
 
-  // By position. An entry whose code or position is not an integer is none; of two for one position, the first counts.
+  // By position. An entry whose code or position is not an integer is none; of two for one position the first counts,
+  // unless only the second has code 0 and a serial number.
   const TOrderList<TMltEntrReturnData>& entries() const { return entries_; }
+
+  // What was thrown while an entry was read. Every order that no entry proves placed is then of unknown outcome.
+  const std::optional<std::string>& error() const { return error_; }
 
   // Of the order at `position`, counted from 1.
   Outcome OutcomeOf(std::size_t position) const;
 
  private:
+  void Keep(TMltEntrReturnData entry);
+
   Outcome overall_;
   std::string message_;
   std::optional<std::int32_t> total_;
   std::vector<std::int32_t> missing_;
   TOrderList<TMltEntrReturnData> entries_;
+  std::optional<std::string> error_;
 };
 
 }  // namespace reentrust
