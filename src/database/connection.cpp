@@ -1,20 +1,45 @@
 #include "database/connection.h"
 
+#include <algorithm>
+
 #include "database/driver.h"
+#include "platform/gbk.h"
 
 namespace reentrust::db {
+namespace {
 
-Connection::Connection(std::string connection_string) : connection_string_(std::move(connection_string)) {}
+// A driver quotes the value that it could not use, and after a typing error that value runs on into the password. The
+// quotation may be cut short or split, so it is known by the keyword and the two bytes that follow it.
+std::string WithoutPassword(std::string_view text, std::string_view connection_string) {
+  const std::string quoting = platform::ToLower(text);
+  const std::string source = platform::ToLower(connection_string);
+  std::size_t size = text.size();
+  for (const std::string_view keyword : {"pwd", "password"}) {
+    for (std::size_t at = source.find(keyword); at != source.npos; at = source.find(keyword, at + 1)) {
+      size = std::min(size, quoting.find(source.substr(at, keyword.size() + 2)));
+    }
+  }
+  return std::string(text.substr(0, size)) + (size < text.size() ? "... (the rest may hold the password)" : "");
+}
+
+}  // namespace
+
+Connection::Connection(std::string connection_string, std::chrono::seconds limit)
+    : connection_string_(std::move(connection_string)), limit_(limit) {}
 
 Connection::~Connection() = default;
 
 template <typename Operation>
-auto Connection::Run(Operation operation) {
+auto Connection::Run(bool commits, Operation operation) {
   if (!driver_) throw ConnectionLost("not connected to the database");
   try {
     return operation(*driver_);
   } catch (const ConnectionLost&) {
+    if (commits) ++doubts_;
     Close();
+    throw;
+  } catch (const TimedOut&) {
+    if (commits) ++doubts_;
     throw;
   }
 }
@@ -22,8 +47,12 @@ auto Connection::Run(Operation operation) {
 void Connection::Open() {
   constexpr std::string_view kSqlite = "sqlite:";
   if (driver_) return;
-  driver_ = connection_string_.starts_with(kSqlite) ? OpenSqlite(connection_string_.substr(kSqlite.size()))
-                                                    : OpenOdbc(connection_string_);
+  try {
+    driver_ = connection_string_.starts_with(kSqlite) ? OpenSqlite(connection_string_.substr(kSqlite.size()), limit_)
+                                                      : OpenOdbc(connection_string_, limit_);
+  } catch (const Error& error) {
+    throw Error(WithoutPassword(error.what(), connection_string_));
+  }
 }
 
 void Connection::Close() {
@@ -32,23 +61,22 @@ void Connection::Close() {
 }
 
 ResultSet Connection::Query(std::string_view sql, const Parameters& parameters) {
-  return Run([&](Driver& driver) { return driver.Query(Translate(sql, driver.dialect()).sql, parameters); });
+  return Run(false, [&](Driver& driver) { return driver.Query(Translate(sql, driver.dialect()).sql, parameters); });
 }
 
 std::int64_t Connection::Execute(std::string_view sql, const Parameters& parameters) {
-  return Run([&](Driver& driver) {
-    const Translation translation = Translate(sql, driver.dialect());
-    if (!translation.is_block || in_transaction_) return driver.Execute(translation.sql, parameters);
-    Transaction transaction(*this);
-    const std::int64_t changed = driver.Execute(translation.sql, parameters);
-    transaction.Commit();
-    return changed;
-  });
+  const Translation translation = Run(false, [&](Driver& driver) { return Translate(sql, driver.dialect()); });
+  std::optional<Transaction> transaction;
+  if (translation.is_block && !in_transaction_) transaction.emplace(*this);
+  const std::int64_t changed =
+      Run(!in_transaction_, [&](Driver& driver) { return driver.Execute(translation.sql, parameters); });
+  if (transaction) transaction->Commit();
+  return changed;
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {
   if (connection_.in_transaction_) throw std::logic_error("transactions do not nest");
-  connection_.Run([](Driver& driver) { driver.Begin(); });
+  connection_.Run(false, [](Driver& driver) { driver.Begin(); });
   connection_.in_transaction_ = true;
 }
 
@@ -63,7 +91,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::Commit() {
-  connection_.Run([](Driver& driver) { driver.Commit(); });
+  connection_.Run(true, [](Driver& driver) { driver.Commit(); });
   connection_.in_transaction_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,34 +12,44 @@ namespace reentrust::db {
 
 class Driver;
 
+inline constexpr std::chrono::seconds kStatementLimit(30);
+
 // A connection to the trading database, for one thread at a time. Statements are Oracle SQL in GBK, whatever the
 // database. Outside a Transaction, a change is durable when Execute returns.
 //
 // Every failure is an Error. After ConnectionLost the connection is closed, and stays so until the next Open.
 class Connection {
  public:
-  // "sqlite:PATH" of a database that exists, or an ODBC connection string. Nothing is opened yet.
-  explicit Connection(std::string connection_string);
+  // "sqlite:PATH" of a database that exists, or an ODBC connection string. Nothing is opened yet. A statement that
+  // takes longer than `limit` throws TimedOut.
+  explicit Connection(std::string connection_string, std::chrono::seconds limit = kStatementLimit);
   ~Connection();
 
-  // Does nothing when it is open.
+  // Does nothing when it is open. Its error never holds the password.
   void Open();
   void Close();
 
   ResultSet Query(std::string_view sql, const Parameters& parameters = {});
 
-  // Returns the number of rows changed. A "begin ...; end;" block takes effect whole or not at all.
+  // Returns the number of rows changed. A "begin ...; end;" block takes effect whole or not at all, but not every
+  // driver counts its rows: some give 0 or 1, whatever it did.
   std::int64_t Execute(std::string_view sql, const Parameters& parameters = {});
+
+  // Grows with each change that failed in such a way that it may have been committed all the same.
+  int doubts() const { return doubts_; }
 
  private:
   friend class Transaction;
 
+  // `commits` tells whether the operation makes a change durable.
   template <typename Operation>
-  auto Run(Operation operation);
+  auto Run(bool commits, Operation operation);
 
   std::string connection_string_;
+  std::chrono::seconds limit_;
   std::unique_ptr<Driver> driver_;
   bool in_transaction_ = false;
+  int doubts_ = 0;
 };
 
 // Rolls back unless it was committed. Transactions do not nest.

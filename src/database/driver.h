@@ -1,6 +1,7 @@
 // What Connection needs of a database.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,8 @@ class Driver {
   virtual void Rollback() = 0;
 };
 
-// These throw Error.
-std::unique_ptr<Driver> OpenSqlite(const std::string& path);
-std::unique_ptr<Driver> OpenOdbc(const std::string& connection_string);
+// These throw Error. A statement that takes longer than `limit` throws TimedOut.
+std::unique_ptr<Driver> OpenSqlite(const std::string& path, std::chrono::seconds limit);
+std::unique_ptr<Driver> OpenOdbc(const std::string& connection_string, std::chrono::seconds limit);
 
 }  // namespace reentrust::db

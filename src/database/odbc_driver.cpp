@@ -1,24 +1,52 @@
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "database/driver.h"
+#include "database/gb18030.h"
 #include "platform/odbc.h"
 
 namespace reentrust::db {
 namespace {
 
 // A server that never answers must not hold a thread, and with it the stop, for ever.
-constexpr std::uintptr_t kLoginSeconds = 15;
+constexpr std::chrono::seconds kLoginLimit(15);
 
 SQLCHAR* Chars(const char* text) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text)); }
 
 SQLPOINTER Attribute(std::uintptr_t value) { return reinterpret_cast<SQLPOINTER>(value); }
 
-// Class 08 is the standard's; 57P0x is PostgreSQL shutting down. Oracle's driver may give only its own code.
-bool MeansConnectionLost(std::string_view state, std::string_view message) {
-  constexpr std::string_view kOracleCodes[] = {"ORA-03113", "ORA-03114", "ORA-03135", "ORA-00028", "ORA-01012"};
-  return state.starts_with("08") || state.starts_with("57P0") ||
-         std::ranges::any_of(kOracleCodes, [&](std::string_view code) { return message.find(code) != message.npos; });
+SQLPOINTER Attribute(std::chrono::seconds limit) { return Attribute(static_cast<std::uintptr_t>(limit.count())); }
+
+// An error is known by the start of its SQLSTATE, or by Oracle's own code in its text: that driver gives most errors
+// the general state. Class 08 is the standard's; 57P0x is PostgreSQL ending the session.
+constexpr std::string_view kLostSigns[] = {"ORA-00028", "ORA-00031", "ORA-01012", "ORA-01089", "ORA-01092",
+                                           "ORA-02396", "ORA-03113", "ORA-03114", "ORA-03135", "ORA-12537",
+                                           "ORA-12547", "ORA-12570", "ORA-12571", "08",        "57P0"};
+constexpr std::string_view kDeadlockSigns[] = {"ORA-00060", "40001", "40P01"};
+constexpr std::string_view kTimeoutSigns[] = {"ORA-01013", "HYT0", "57014", "55P03"};
+
+// PostgreSQL answers so to every statement of a transaction that has failed.
+constexpr std::string_view kInFailedTransaction = "[25P02]";
+
+struct Diagnostic {
+  std::string state;
+  std::string message;
+};
+
+[[noreturn]] void Throw(const std::vector<Diagnostic>& records) {
+  std::string text;
+  for (const auto& [state, message] : records) text += (text.empty() ? "[" : " [") + state + "] " + message;
+  std::ranges::replace(text, '\n', ' ');
+  const auto shows = [&](std::span<const std::string_view> signs) {
+    return std::ranges::find_first_of(records, signs, [](const Diagnostic& record, std::string_view sign) {
+             return sign.starts_with("ORA-") ? record.message.find(sign) != sign.npos : record.state.starts_with(sign);
+           }) != records.end();
+  };
+  if (shows(kLostSigns)) throw ConnectionLost(text);
+  if (shows(kDeadlockSigns)) throw Deadlock(text);
+  if (shows(kTimeoutSigns)) throw TimedOut(text);
+  throw Error(text.empty() ? "an ODBC call failed and gave no reason" : text);
 }
 
 class Handle {
@@ -37,8 +65,7 @@ class Handle {
   // Throws the diagnostics of a call that failed. Returns false for "no data".
   bool Check(SQLRETURN status) const {
     if (SQL_SUCCEEDED(status) || status == SQL_NO_DATA) return status != SQL_NO_DATA;
-    std::string text;
-    bool lost = false;
+    std::vector<Diagnostic> records;
     char state[6] = {};
     char message[1024] = {};
     SQLINTEGER native = 0;
@@ -46,12 +73,9 @@ class Handle {
     for (SQLSMALLINT record = 1; SQL_SUCCEEDED(
              SQLGetDiagRec(type_, handle_, record, Chars(state), &native, Chars(message), sizeof message, &size));
          ++record) {
-      text.append(text.empty() ? "[" : " [").append(state).append("] ").append(message);
-      lost |= MeansConnectionLost(state, message);
+      records.push_back({state, message});
     }
-    std::ranges::replace(text, '\n', ' ');
-    if (lost) throw ConnectionLost(text);
-    throw Error(text.empty() ? "an ODBC call failed and gave no reason" : text);
+    Throw(records);
   }
 
  private:
@@ -69,14 +93,24 @@ void NormalizeNumber(std::string& text) {
   if (point == 0 || text[point - 1] == '-') text.insert(point, 1, '0');
 }
 
+// What every statement of a session goes by.
+struct Session {
+  Handle connection;
+  std::chrono::seconds limit;
+  bool speaks_gb18030 = false;
+
+  std::string Outgoing(std::string text) const { return speaks_gb18030 ? GbkToGb18030(std::move(text)) : text; }
+};
+
 class Statement {
  public:
-  // Runs the statement. The parameters must outlive this call only.
-  Statement(const Handle& connection, const std::string& sql, const Parameters& parameters)
-      : handle_(SQL_HANDLE_STMT, &connection) {
+  // Runs the statement.
+  Statement(const Session& session, const std::string& sql, Parameters parameters)
+      : session_(session), handle_(SQL_HANDLE_STMT, &session.connection) {
+    SQLSetStmtAttr(handle_.get(), SQL_ATTR_QUERY_TIMEOUT, Attribute(session.limit), 0);
     SQLUSMALLINT index = 0;
-    for (const Value& parameter : parameters) std::visit([&](const auto& value) { Bind(++index, value); }, parameter);
-    handle_.Check(SQLExecDirect(handle_.get(), Chars(sql.c_str()), SQL_NTS));
+    for (Value& parameter : parameters) std::visit([&](auto& value) { Bind(++index, value); }, parameter);
+    handle_.Check(SQLExecDirect(handle_.get(), Chars(session.Outgoing(sql).c_str()), SQL_NTS));
   }
 
   std::int64_t CountChanges() {
@@ -99,6 +133,7 @@ class Statement {
       for (SQLUSMALLINT column = 1; column <= numeric.size(); ++column) {
         const bool present = ReadCell(column, text);
         if (numeric[column - 1]) NormalizeNumber(text);
+        if (session_.speaks_gb18030) text = Gb18030ToGbk(std::move(text));
         result.AddCell(present ? std::optional<std::string_view>(text) : std::nullopt);
       }
     }
@@ -108,7 +143,8 @@ class Statement {
  private:
   void Bind(SQLUSMALLINT index, const std::int32_t& value) { Bind(index, SQL_C_SLONG, SQL_INTEGER, &value, 0); }
   void Bind(SQLUSMALLINT index, const double& value) { Bind(index, SQL_C_DOUBLE, SQL_DOUBLE, &value, 0); }
-  void Bind(SQLUSMALLINT index, const std::string& value) {
+  void Bind(SQLUSMALLINT index, std::string& value) {
+    value = session_.Outgoing(value);
     Bind(index, SQL_C_CHAR, SQL_VARCHAR, value.c_str(), value.size() + 1);
   }
   void Bind(SQLUSMALLINT index, SQLSMALLINT c_type, SQLSMALLINT sql_type, const void* data, std::size_t size) {
@@ -147,6 +183,7 @@ class Statement {
     return true;
   }
 
+  const Session& session_;
   Handle handle_;
   std::array<char, 512> buffer_;
 };
@@ -157,32 +194,48 @@ struct Environment : Handle {
   }
 };
 
-class OdbcDriver final : public Driver {
+// A connection that is logged in for as long as this lasts.
+class Login {
  public:
-  explicit OdbcDriver(const std::string& connection_string) : connection_(SQL_HANDLE_DBC, &environment_) {
-    SQLSetConnectAttr(connection_.get(), SQL_ATTR_LOGIN_TIMEOUT, Attribute(kLoginSeconds), 0);
-    const SQLRETURN status = SQLDriverConnect(connection_.get(), nullptr, Chars(connection_string.c_str()), SQL_NTS,
-                                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    if (!connection_.Check(status)) throw Error("the connection string names no database");
-    char product[64] = {};
-    SQLSMALLINT size = 0;
-    SQLGetInfo(connection_.get(), SQL_DBMS_NAME, product, sizeof product, &size);
-    if (std::string_view(product).starts_with("PostgreSQL")) dialect_ = Dialect::kPostgreSql;
+  Login(const Handle& connection, const std::string& connection_string) : connection_(connection.get()) {
+    SQLSetConnectAttr(connection_, SQL_ATTR_LOGIN_TIMEOUT, Attribute(kLoginLimit), 0);
+    const SQLRETURN status = SQLDriverConnect(connection_, nullptr, Chars(connection_string.c_str()), SQL_NTS, nullptr,
+                                              0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!connection.Check(status)) throw Error("the connection string names no database");
   }
 
-  ~OdbcDriver() override {
-    SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);  // a driver refuses to disconnect in a transaction
-    SQLDisconnect(connection_.get());
+  ~Login() {
+    SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);  // a driver refuses to disconnect in a transaction
+    SQLDisconnect(connection_);
+  }
+
+  Login(const Login&) = delete;
+  Login& operator=(const Login&) = delete;
+
+ private:
+  SQLHDBC connection_;
+};
+
+class OdbcDriver final : public Driver {
+ public:
+  OdbcDriver(const std::string& connection_string, std::chrono::seconds limit)
+      : session_{Handle(SQL_HANDLE_DBC, &environment_), limit}, login_(connection(), connection_string) {
+    // For a commit, which is no statement. Not every driver has it.
+    SQLSetConnectAttr(connection().get(), SQL_ATTR_CONNECTION_TIMEOUT, Attribute(limit), 0);
+    char product[64] = {};
+    SQLSMALLINT size = 0;
+    SQLGetInfo(connection().get(), SQL_DBMS_NAME, product, sizeof product, &size);
+    if (std::string_view(product).starts_with("PostgreSQL")) PreparePostgreSql();
   }
 
   Dialect dialect() const override { return dialect_; }
 
   ResultSet Query(const std::string& sql, const Parameters& parameters) override {
-    return Watched([&] { return Statement(connection_, sql, parameters).FetchAll(); });
+    return Watched([&] { return Statement(session_, sql, parameters).FetchAll(); });
   }
 
   std::int64_t Execute(const std::string& sql, const Parameters& parameters) override {
-    return Watched([&] { return Statement(connection_, sql, parameters).CountChanges(); });
+    return Watched([&] { return Statement(session_, sql, parameters).CountChanges(); });
   }
 
   void Begin() override { SetAutocommit(SQL_AUTOCOMMIT_OFF); }
@@ -190,39 +243,61 @@ class OdbcDriver final : public Driver {
   void Rollback() override { End(SQL_ROLLBACK); }
 
  private:
-  // A driver does not always say in its diagnostics that the error took the connection with it.
+  const Handle& connection() const { return session_.connection; }
+
+  // Asked for GBK, PostgreSQL fails a whole query for one character that GBK lacks. Its driver also sets the time limit
+  // once only, with the first statement, so that must be one that no rollback undoes.
+  void PreparePostgreSql() {
+    dialect_ = Dialect::kPostgreSql;
+    const ResultSet switched = Query(
+        "select set_config('client_encoding', 'GB18030', false)"
+        " where current_setting('client_encoding') = 'GBK' and current_setting('server_encoding') = 'UTF8'",
+        {});
+    session_.speaks_gb18030 = switched.RowCount() > 0;
+  }
+
+  // No list of codes is complete, so after any other error the session has to show that it is alive.
   template <typename Call>
   std::invoke_result_t<Call> Watched(Call call) {
     try {
       return call();
-    } catch (const ConnectionLost&) {
+    } catch (const Interrupted&) {
       throw;
     } catch (const Error& error) {
-      SQLUINTEGER dead = SQL_CD_FALSE;
-      SQLGetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, sizeof dead, nullptr);
-      if (dead == SQL_CD_TRUE) throw ConnectionLost(error.what());
+      if (!IsAlive()) throw ConnectionLost(error.what());
       throw;
     }
   }
 
+  bool IsAlive() const {
+    try {
+      Statement(session_, Translate(kProbe, dialect_).sql, {}).FetchAll();
+      return true;
+    } catch (const Error& error) {
+      return std::string_view(error.what()).starts_with(kInFailedTransaction);
+    }
+  }
+
   void SetAutocommit(std::uintptr_t mode) {
-    Watched([&] { connection_.Check(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, Attribute(mode), 0)); });
+    Watched(
+        [&] { connection().Check(SQLSetConnectAttr(connection().get(), SQL_ATTR_AUTOCOMMIT, Attribute(mode), 0)); });
   }
 
   void End(SQLSMALLINT how) {
-    Watched([&] { connection_.Check(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), how)); });
+    Watched([&] { connection().Check(SQLEndTran(SQL_HANDLE_DBC, connection().get(), how)); });
     SetAutocommit(SQL_AUTOCOMMIT_ON);
   }
 
   Environment environment_;
-  Handle connection_;
+  Session session_;
+  Login login_;
   Dialect dialect_ = Dialect::kOracle;
 };
 
 }  // namespace
 
-std::unique_ptr<Driver> OpenOdbc(const std::string& connection_string) {
-  return std::make_unique<OdbcDriver>(connection_string);
+std::unique_ptr<Driver> OpenOdbc(const std::string& connection_string, std::chrono::seconds limit) {
+  return std::make_unique<OdbcDriver>(connection_string, limit);
 }
 
 }  // namespace reentrust::db

@@ -7,6 +7,9 @@ namespace reentrust::db {
 
 enum class Dialect { kOracle, kPostgreSql, kSqlite };
 
+// A session that cannot answer this is of no more use.
+inline constexpr std::string_view kProbe = "select 1 from dual";
+
 struct Translation {
   std::string sql;        // one statement, or several with a semicolon between them
   bool is_block = false;  // they must take effect together or not at all

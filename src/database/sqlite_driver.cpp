@@ -19,13 +19,9 @@ struct Releaser {
 using Database = std::unique_ptr<sqlite3, Releaser<sqlite3_close>>;
 using Statement = std::unique_ptr<sqlite3_stmt, Releaser<sqlite3_finalize>>;
 
-// Waits for another connection's lock for as long as it is held, as a database server would.
-template <typename Call>
-int WhenUnlocked(Call call) {
-  int status;
-  while ((status = call()) == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::microseconds(500));
-  return status;
-}
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStepsBetweenTimeChecks = 100'000;
 
 int Bind(sqlite3_stmt* statement, int index, std::int32_t value) { return sqlite3_bind_int(statement, index, value); }
 
@@ -52,7 +48,7 @@ void AddCell(ResultSet& result, sqlite3_stmt* statement, int column) {
 
 class SqliteDriver final : public Driver {
  public:
-  explicit SqliteDriver(const std::string& path) {
+  SqliteDriver(const std::string& path, std::chrono::seconds limit) : limit_(limit) {
     // SQLite would take these two for a new temporary database.
     if (path.empty() || path == ":memory:") throw Error("sqlite: needs the path of a database file");
     sqlite3* handle = nullptr;
@@ -60,12 +56,16 @@ class SqliteDriver final : public Driver {
         sqlite3_open_v2(GbkToUtf8(path).c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     database_.reset(handle);
     if (status != SQLITE_OK) throw Error(std::string(sqlite3_errstr(status)) + ": " + path);
+    sqlite3_progress_handler(
+        handle, kStepsBetweenTimeChecks, [](void* self) -> int { return static_cast<SqliteDriver*>(self)->IsLate(); },
+        this);
     Execute("pragma journal_mode = wal; pragma synchronous = full", {});
   }
 
   Dialect dialect() const override { return Dialect::kSqlite; }
 
   ResultSet Query(const std::string& sql, const Parameters& parameters) override {
+    deadline_ = Clock::now() + limit_;
     const std::string utf8 = GbkToUtf8(sql);
     const char* rest = utf8.c_str();
     const Statement statement = Prepare(rest, parameters);
@@ -79,6 +79,7 @@ class SqliteDriver final : public Driver {
   }
 
   std::int64_t Execute(const std::string& sql, const Parameters& parameters) override {
+    deadline_ = Clock::now() + limit_;
     const std::string utf8 = GbkToUtf8(sql);
     const char* rest = utf8.c_str();
     std::int64_t changed = 0;
@@ -102,8 +103,21 @@ class SqliteDriver final : public Driver {
   }
 
  private:
+  bool IsLate() const { return Clock::now() > deadline_; }
+
+  // Waits for another connection's lock as a database server would: until the statement's time is up.
+  template <typename Call>
+  int WhenUnlocked(Call call) const {
+    int status;
+    while ((status = call()) == SQLITE_BUSY && !IsLate()) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    return status;
+  }
+
   void Check(int status) const {
-    if (status != SQLITE_OK) throw Error(Utf8ToGbk(sqlite3_errmsg(database_.get())));
+    if (status == SQLITE_OK) return;
+    const std::string text = Utf8ToGbk(sqlite3_errmsg(database_.get()));
+    if (status == SQLITE_BUSY || status == SQLITE_INTERRUPT) throw TimedOut("statement timeout: " + text);
+    throw Error(text);
   }
 
   // Takes the first statement off `sql`; null when none is left.
@@ -128,11 +142,15 @@ class SqliteDriver final : public Driver {
     return status == SQLITE_ROW;
   }
 
+  const std::chrono::seconds limit_;
+  Clock::time_point deadline_;  // of the statement that is running
   Database database_;
 };
 
 }  // namespace
 
-std::unique_ptr<Driver> OpenSqlite(const std::string& path) { return std::make_unique<SqliteDriver>(path); }
+std::unique_ptr<Driver> OpenSqlite(const std::string& path, std::chrono::seconds limit) {
+  return std::make_unique<SqliteDriver>(path, limit);
+}
 
 }  // namespace reentrust::db

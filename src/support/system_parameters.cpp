@@ -15,12 +15,15 @@ constexpr std::chrono::seconds kPauseAfterFailure(3);
 struct TLockAdoQuery {
   std::mutex mutex;
   std::optional<db::Connection> connection;
+  std::optional<std::string> failure;  // of the last call
 } shared_query;
 
 }  // namespace
 
-std::optional<std::string> QueryScalar(const std::string& sql) {
+std::optional<std::string> QueryScalar(const std::string& sql, const std::atomic<bool>& stopping) {
   const std::lock_guard lock(shared_query.mutex);
+  if (stopping && shared_query.failure) throw db::Error(*shared_query.failure);
+  shared_query.failure.reset();
   if (!shared_query.connection) shared_query.connection.emplace(GetConnectionString());
   db::Connection& connection = *shared_query.connection;
   try {
@@ -31,12 +34,13 @@ std::optional<std::string> QueryScalar(const std::string& sql) {
   } catch (const db::Error& error) {
     connection.Close();
     Delay(kPauseAfterFailure);
-    throw db::Error(StrCat(error.what(), "[SQL]", sql));
+    shared_query.failure = StrCat(error.what(), "[SQL]", sql);
+    throw db::Error(*shared_query.failure);
   }
 }
 
-std::string GetSysParam(std::int32_t serial_no, const std::string& fallback) {
-  return QueryScalar(StrCat("select VC_VALUE from tsysparameter a where a.l_serial_no = ", serial_no))
+std::string GetSysParam(std::int32_t serial_no, const std::string& fallback, const std::atomic<bool>& stopping) {
+  return QueryScalar(StrCat("select VC_VALUE from tsysparameter a where a.l_serial_no = ", serial_no), stopping)
       .value_or(fallback);
 }
 

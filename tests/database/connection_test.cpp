@@ -1,5 +1,6 @@
 #include "database/connection.h"
 
+#include <array>
 #include <thread>
 
 #include "database/oracle_dialect.h"
@@ -110,6 +111,35 @@ TEST_P(Database, WritersWaitForEachOther) {
   EXPECT_EQ(Prices(), "215 0.25 ");
 }
 
+TEST_P(Database, AStatementBehindALockRunsOutOfTimeAndTheConnectionGoesOn) {
+  connection_.emplace(database().connection_string(), std::chrono::seconds(2));
+  connection_->Open();
+  {
+    const Transaction undone(*connection_);  // must not take the limit with it
+    connection_->Query("select 1 from dual");
+  }
+  {
+    const test::HeldLock lock(database(), "update item set price = 1 where id = 2");
+    EXPECT_THROW(connection_->Execute("begin update item set price = 2 where id = 1; update item set price = 2; end;"),
+                 TimedOut);
+    EXPECT_EQ(connection_->doubts(), 0);
+    EXPECT_THROW(connection_->Execute("update item set price = 2"), TimedOut);
+    EXPECT_EQ(connection_->doubts(), 1);
+  }
+  EXPECT_EQ(connection_->Execute("update item set price = 3 where id = 2"), 1);
+  EXPECT_EQ(Prices(), "15 3 ");
+}
+
+TEST_P(Database, ACharacterOutsideGbkReadsAsAQuestionMark) {
+  // An emoji, the trade mark sign, and the euro sign, which GBK has in one byte.
+  database().Execute(GetParam() == test::Backend::kSqlite
+                         ? "update item set name = '撤' || char(128512, 49, 8482, 8364) || '补' where id = 2"
+                         : "update item set name = '撤' || U&'\\+01F6001\\2122\\20AC' || '补' where id = 2");
+  const std::string euro = "\x80";
+  EXPECT_EQ(database().Text("select name from item order by id"), "one 撤?1?" + euro + "补 three");
+  EXPECT_EQ(connection_->Query("select 1 from item where instr(name, ?) = 5", {euro + "补"}).RowCount(), 1u);
+}
+
 using Server = Database;
 RUN_ON_POSTGRES(Server);
 
@@ -127,6 +157,58 @@ TEST_P(Server, ALostConnectionSaysSoAndOpensAgain) {
   EXPECT_THAT(ErrorOf([&] { connection_->Query("select 1 from dual"); }), HasSubstr("ORA-03114"));
   connection_->Open();
   EXPECT_EQ(connection_->Query("select price from item where id = 1").At(0, 0).AsInteger(), 15);
+}
+
+TEST_P(Server, AnErrorSaysWhetherToRunTheStatementAgain) {
+  connection_.emplace(database().connection_string() + ";Protocol=7.4-0");  // an error fails the whole transaction
+  const auto kind_of_error = [&]() -> std::string {
+    try {
+      connection_->Open();
+      const Transaction transaction(*connection_);
+      connection_->Execute("update item set price = 1");
+      return "none";
+    } catch (const Deadlock&) {
+      return "deadlock";
+    } catch (const TimedOut&) {
+      return "time-out";
+    } catch (const Error& error) {
+      return IsConnectionLost(error) ? "lost" : "refused";
+    }
+  };
+  const std::array<const char*, 3> cases[] = {
+      {"40P01", "x", "deadlock"},
+      {"40001", "x", "deadlock"},
+      {"HY000", "ORA-00060: x", "deadlock"},
+      {"HY000", "ORA-01013: x", "time-out"},
+      {"HY000", "ORA-02396: x", "lost"},
+      {"HY000", "ORA-12571: x", "lost"},
+      {"23505", "ORA-00001: 40001 08", "refused"},
+  };
+  for (const auto& [state, text, expected] : cases) {
+    database().FailNext(1, "item", "true", state, text);
+    EXPECT_EQ(kind_of_error(), expected) << state << ' ' << text;
+  }
+}
+
+TEST_P(Server, ASessionThatEndedWithAnUnlistedCodeCountsAsLost) {
+  const std::string pid = connection_->Query("select pg_backend_pid()").At(0, 0).AsString();
+  const Transaction transaction(*connection_);
+  connection_->Execute("set idle_in_transaction_session_timeout = 1");
+  ASSERT_TRUE(
+      test::WaitUntil([&] { return database().Text("select 1 from pg_stat_activity where pid = " + pid) == ""; }));
+  EXPECT_THROW(connection_->Execute("update item set price = 1"), ConnectionLost);
+}
+
+TEST(Connection, KeepsThePasswordOutOfItsErrorWhateverWasMistyped) {
+  for (const std::string& mistyped : std::initializer_list<std::string>{
+           "Driver={PostgreSQL ANSI;Server=127.0.0.1;Pwd=hunter2",
+           "Driver=PostgreSQL ANSI,Server=127.0.0.1,PASSWORD=hunter2,Uid=x",
+           "Driver=PostgreSQL ANSI;Server=127.0.0.1;Port=1 pwd:hunter2",
+           "Driver=none,Pwd=hunter" + std::string(600, '2'),
+           "sqlite:/no/such.db;Pwd=hunter2",
+       }) {
+    EXPECT_THAT(ErrorOf([&] { Connection(mistyped).Open(); }), Not(AnyOf(HasSubstr("hunter"), "(no error)")));
+  }
 }
 
 TEST(Connection, DoesNotCreateAMissingDatabase) {

@@ -58,6 +58,23 @@ TEST_P(Basket, AnEarlierRefusalDoesNotDecideAnAttemptOfUnknownOutcome) {
   EXPECT_THAT(calls_, ElementsAre("svc_hkbsk_entr 1,2", "svc_hkbsk_entr 1,2", "svc_hkbsk_entr 2"));
   EXPECT_EQ(database().Outcomes(), "7 7");
   EXPECT_THAT(Told(), IsEmpty());
+  EXPECT_THAT(ErrorLog(), AllOf(HasSubstr("核对。[l_reentrust_serial_no=1][c_reentrust_status=7]"),
+                                HasSubstr("核对。[l_reentrust_serial_no=2][c_reentrust_status=7]")));
+}
+
+TEST_P(Basket, AnErrorWhileTheEntriesAreReadLeavesOpenWhatIsNotProvedPlaced) {
+  ServiceLibrary library = GetServiceLibrary();
+  library.StrToIntNE = [](const char* text) {
+    return text == std::string("72") ? throw std::bad_alloc() : std::stoi(text);
+  };
+  worker_.emplace(Worker{*task_, 4, *db_, worker_->services, library});
+  replies_ = {Status(1, 7, "down", Entries({{1, 0, 71}, {2, 0, 72}, {3, 0, 73}}))};
+  Process({Stock(1), Stock(2), Stock(3)});
+  Pass();
+  EXPECT_THAT(calls_, ElementsAre("svc_mlt_entr 1,2,3"));
+  EXPECT_EQ(database().Outcomes(), "5:71 7 5:73");
+  EXPECT_THAT(ErrorLog(), AllOf(HasSubstr("[UnPackBasketSvc][aThreadIndex:4]处理出错：std::bad_alloc,[<ErrCode>7<"),
+                                HasSubstr("核对。[l_reentrust_serial_no=2]")));
 }
 
 TEST_P(Basket, RowsThatCannotBeSentAreGivenUpAndTheRestGoOn) {

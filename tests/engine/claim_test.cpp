@@ -9,13 +9,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-class Claim : public EngineTest {
- protected:
-  void SetStatus(std::string_view status, std::string_view serial_nos) {
-    database().Execute(StrCat("update treentrusts set c_reentrust_status = '", status,
-                              "' where l_reentrust_serial_no in (", serial_nos, ")"));
-  }
-};
+using Claim = EngineTest;
 RUN_ON_EVERY_DATABASE(Claim);
 
 TEST_P(Claim, ARowThatAnotherTaskTookIsDroppedUntouched) {
@@ -87,7 +81,7 @@ TEST_P(LostClaim, TheLegSelectIsRepeatedToo) {
 }
 
 TEST_P(LostClaim, ThatMayHaveBeenCommittedIsNeverTakenAsOurs) {
-  database().CutOnce("treentrusts", "new.c_reentrust_status = '7'");
+  database().CutOnce("treentrusts", "new.c_reentrust_status = '7'", TestDatabase::Moment::kInCommit);
   host_->intercept = [&](const platform::Message& message) -> std::optional<std::intptr_t> {
     if (message.id == WM_HOST_STATUS) SetStatus("7", "1,2");  // as if the lost claim had gone through
     return std::nullopt;
@@ -97,6 +91,34 @@ TEST_P(LostClaim, ThatMayHaveBeenCommittedIsNeverTakenAsOurs) {
   EXPECT_THAT(Told(), IsEmpty());
   EXPECT_THAT(ErrorLog(), AllOf(HasSubstr("请人工核对。[l_reentrust_serial_no=1]"),
                                 HasSubstr("请人工核对。[l_reentrust_serial_no=2]")));
+}
+
+using ServerClaim = Claim;
+RUN_ON_POSTGRES(ServerClaim);
+
+TEST_P(ServerClaim, IsMadeWhateverTheStatusReadsAs) {
+  database().Execute("alter table treentrusts alter c_reentrust_status type char(2)");
+  during_call_ = [&] {
+    if (calls_.size() == 1) SetStatus("6", "2");  // a lost claim is known whatever it reads as, too
+  };
+  Process({Stock(1), Stock(2), Repo(3), Arbitrage(4)});
+  EXPECT_EQ(database().Outcomes(), "5:901 5:902 5:903 5:904");
+  EXPECT_THAT(host_->statuses, IsEmpty());
+}
+
+TEST_P(ServerClaim, ThatLostADeadlockIsRepeatedAndLeavesNoDoubt) {
+  database().Add({Stock(1), Stock(2), Stock(3), Repo(4)});
+  Read();
+  SetStatus("7", "3");
+  for (const char* condition :
+       {"new.c_reentrust_status = '7' and new.l_reentrust_serial_no = 1",
+        "new.c_reentrust_status = '7' and new.l_reentrust_serial_no = 4", "new.c_reentrust_status = '5'"}) {
+    database().FailNext(2, "treentrusts", condition, "40P01");
+  }
+  Pass();
+  EXPECT_EQ(database().Outcomes(), "5:901 5:902 7 5:904");
+  EXPECT_THAT(host_->statuses, IsEmpty());
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("[Unsettled]")));
 }
 
 }  // namespace

@@ -97,6 +97,11 @@ void EngineTest::Process(const std::vector<Order>& orders) {
   Pass();
 }
 
+void EngineTest::SetStatus(std::string_view status, std::string_view serial_nos) {
+  database().Execute(StrCat("update treentrusts set c_reentrust_status = '", status,
+                            "' where l_reentrust_serial_no in (", serial_nos, ")"));
+}
+
 bool EngineTest::IsForgotten(std::int32_t serial_no) {
   const bool added = task_->FReEntrustSerialNoList.Add(serial_no);
   if (added) task_->FReEntrustSerialNoList.Remove4ReEntrustList(serial_no);
@@ -120,9 +125,10 @@ CallResult EngineTest::CallService(const std::string& service, const std::string
   std::string list;
   for (const std::int32_t order : orders) StrAppend(list, list.empty() ? "" : ",", order);
   calls_.push_back(service + " " + list);
-  EXPECT_EQ(database().Text("select distinct c_reentrust_status from treentrusts where l_reentrust_serial_no in (" +
-                            list + ")"),
-            "7")
+  EXPECT_EQ(
+      database().Text("select distinct trim(c_reentrust_status) from treentrusts where l_reentrust_serial_no in (" +
+                      list + ")"),
+      "7")
       << "sent without a claim: " << list;
   if (during_call_) during_call_();
   if (replies_.empty()) return PlaceAll(orders);

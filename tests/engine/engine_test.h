@@ -36,6 +36,9 @@ class EngineTest : public DatabaseTest, private TradingServices {
   // Adds the orders, reads them, and runs one pass.
   void Process(const std::vector<Order>& orders);
 
+  // Puts these rows, whose numbers have commas between them, in a status behind the task's back.
+  void SetStatus(std::string_view status, std::string_view serial_nos);
+
   // Whether the task would read the row again, were it waiting.
   bool IsForgotten(std::int32_t serial_no);
 

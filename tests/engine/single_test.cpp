@@ -90,7 +90,7 @@ TEST_P(Single, TheUserMessageGoesToTheAdviserBeforeTheOperator) {
 }
 
 TEST_P(Single, AnAmountBelowTheUnitIsGivenUpAtOnceAndNobodyIsTold) {
-  gReentrustSetting.iCallSvcFailCount = 5;
+  gReentrustSetting.iCallSvcFailCount = INT32_MAX;
   Order arbitrage = Arbitrage(2);
   arbitrage.amount = 0.5;
   Process({{.serial_no = 1, .amount = 50}, arbitrage});

@@ -1,4 +1,3 @@
-#include "engine/settings.h"
 #include "tests/engine/engine_test.h"
 
 namespace reentrust::test {
@@ -66,6 +65,46 @@ TEST_P(WriteBack, ARefusedRowIsReportedAndKeepsNoOtherOutOfTheTable) {
                              "t.l_reentrust_serial_no =26 and c_reentrust_status = '7'; ],"));
 }
 
+TEST_P(WriteBack, ARowWhoseClaimTheDatabaseLostIsClaimedAgainAndNotSentAgain) {
+  replies_ = {Accepted(Entries({{1, 0, 71}, {2, 0, 72}, {3, 9}, {4, 0, 74}}))};
+  during_call_ = [&] { SetStatus("6", calls_.size() == 1 ? "2,3" : calls_.size() == 2 ? "5" : "6"); };
+  Process({Stock(1), Stock(2), WithPreentrust(3), Stock(4), Repo(5), Arbitrage(6)});
+  EXPECT_EQ(database().Outcomes(), "5:71 5:72 4 5:74 5:905 5:906");
+  EXPECT_EQ(Preentrusts(), "4000:6");
+  EXPECT_THAT(host_->statuses, ElementsAre(HasSubstr("原委托序号为3")));
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("[Unsettled]")));
+}
+
+TEST_P(WriteBack, ARowThatHoldsAnotherOutcomeIsReportedEvenAfterALostConnection) {
+  during_call_ = [&] {
+    SetStatus("5", calls_.size() == 1 ? "2" : "3");  // without our serial number
+    db_->connection().Close();
+  };
+  Process({Stock(1), Stock(2), Repo(3)});
+  EXPECT_THAT(host_->statuses,
+              ElementsAre("8 重连数据库成功！", HasSubstr("[svc_mlt_entr]调用成功，反填新下达委托序号到撤补表失败"),
+                          "8 重连数据库成功！", "6 [svc_single_entr]调用成功，反填新下达委托序号到撤补表失败。"));
+  EXPECT_THAT(ErrorLog(),
+              AllOf(Not(HasSubstr("核对。[l_reentrust_serial_no=1]")),
+                    HasSubstr("核对。[l_reentrust_serial_no=2][c_reentrust_status=5][l_new_entrust_serial_no=902]"),
+                    HasSubstr("核对。[l_reentrust_serial_no=3]")));
+}
+
+using UncountedWriteBack = WriteBack;
+RUN_ON_SQLITE(UncountedWriteBack);
+
+TEST_P(UncountedWriteBack, IsJudgedByTheTable) {
+  // What a trigger writes in the statement's place is not counted.
+  database().Execute(
+      "create trigger uncounted before update on treentrusts when new.c_reentrust_status = '5' begin"
+      " update treentrusts set c_reentrust_status = '5', l_entrust_serial_no = new.l_entrust_serial_no"
+      " where l_reentrust_serial_no = new.l_reentrust_serial_no; select raise(ignore); end");
+  Process({Stock(1), Stock(2), Repo(3)});
+  EXPECT_EQ(database().Outcomes(), "5:901 5:902 5:903");
+  EXPECT_THAT(host_->statuses, IsEmpty());
+  EXPECT_EQ(ErrorLog(), "");
+}
+
 using LostWriteBack = WriteBack;
 RUN_ON_POSTGRES(LostWriteBack);
 
@@ -78,6 +117,7 @@ TEST_P(LostWriteBack, IsRepeated) {
 
 TEST_P(LostWriteBack, InATransactionIsRepeatedWhole) {
   database().CutOnce("tfuturepreentrusts", "1 = 1");
+  database().FailNext(1, "tfuturepreentrusts", "1 = 1", "40P01");
   replies_ = {{1, "down"}};
   Process({WithPreentrust(1)});
   EXPECT_EQ(database().Outcomes(), "4");
@@ -90,35 +130,6 @@ TEST_P(LostWriteBack, OfPreentrustsIsNotRepeatedWhenItMayHaveBeenCommitted) {
   Process({Stock(1), WithPreentrust(2)});
   EXPECT_EQ(Preentrusts(), "5000:0");
   EXPECT_THAT(ErrorLog(), HasSubstr("-List2更新数据库出错，SQL =[ update TFuturePreentrusts"));
-}
-
-TEST_P(LostWriteBack, AfterTheStopGetsOneMoreTryAndThenGoesToTheErrorLog) {
-  database().Execute(
-      "create function cut() returns trigger language plpgsql as"
-      " 'begin perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(30); return null; end';"
-      "create trigger cut after update on treentrusts for each row when (new.c_reentrust_status = '5') execute "
-      "function cut()");
-  during_call_ = [&] { task_->FStop = true; };
-  Process({Stock(1), Stock(2)});
-  EXPECT_THAT(host_->statuses, ElementsAre("8 重连数据库成功！", HasSubstr("反填新下达委托序号到撤补表失败")));
-  EXPECT_THAT(Told(), IsEmpty());
-  EXPECT_THAT(ErrorLog(), HasSubstr("[l_reentrust_serial_no=2][c_reentrust_status=5][l_new_entrust_serial_no=902]"));
-}
-
-using Reconnect = EngineTest;
-RUN_ON_SQLITE(Reconnect);
-
-TEST_P(Reconnect, AThreadWhoseFirstConnectFailedConnectsLater) {
-  const TempFolder folder;
-  gConnectionString = "sqlite:" + platform::PathToGbk(folder / "late.db");
-  DbSession db(*task_);
-  host_->intercept = [&](const platform::Message&) -> std::optional<std::intptr_t> {
-    SetFileContents(folder / "late.db", "");
-    return std::nullopt;
-  };
-  EXPECT_EQ(db.Persist([&] { return db.connection().Query("select 1 from dual").RowCount(); }), 1u);
-  EXPECT_THAT(host_->statuses, ElementsAre(testing::StartsWith("6 数据连接失败！"), "6 数据连接失败，正在尝试重连！",
-                                           "8 重连数据库成功！"));
 }
 
 }  // namespace

@@ -159,15 +159,33 @@ void TestDatabase::CutConnections() {
       "pg_backend_pid()");
 }
 
-// A sequence counts, because it does not roll back.
 void TestDatabase::CutOnce(std::string_view table, std::string_view condition, Moment moment) {
-  Execute(
-      StrCat("create sequence cuts;"
-             "create function cut() returns trigger language plpgsql as 'begin if nextval(''cuts'') = 1 then"
-             " perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(30); end if; return null; end';"
-             "create constraint trigger cut after update on ",
-             table, moment == Moment::kInCommit ? " initially deferred" : "", " for each row when (", condition,
-             ") execute function cut()"));
+  OnNextUpdates(1, table, condition, moment, "perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(30)");
+}
+
+void TestDatabase::FailNext(int times, std::string_view table, std::string_view condition, std::string_view state,
+                            std::string_view text) {
+  OnNextUpdates(times, table, condition, Moment::kInStatement,
+                StrCat("raise ", Quote(text), " using errcode = ", Quote(state)));
+}
+
+// A sequence counts, because it does not roll back.
+void TestDatabase::OnNextUpdates(int times, std::string_view table, std::string_view condition, Moment moment,
+                                 std::string_view action) {
+  const std::string name = StrCat("trouble", ++triggers_);
+  const std::string body =
+      StrCat("begin if nextval('", name, "') <= ", times, " then ", action, "; end if; return null; end");
+  Execute(StrCat("create sequence ", name, "; create function ", name, "() returns trigger language plpgsql as ",
+                 Quote(body), "; create constraint trigger ", name, " after update on ", table,
+                 moment == Moment::kInCommit ? " initially deferred" : "", " for each row when (", condition,
+                 ") execute function ", name, "()"));
+}
+
+HeldLock::HeldLock(const TestDatabase& database, const std::string& update)
+    : connection_(database.connection_string()) {
+  connection_.Open();
+  transaction_.emplace(connection_);
+  connection_.Execute(update);
 }
 
 }  // namespace reentrust::test

@@ -72,13 +72,31 @@ class TestDatabase {
   enum class Moment { kInStatement, kInCommit };
   void CutOnce(std::string_view table, std::string_view condition, Moment moment = Moment::kInStatement);
 
+  // PostgreSQL only. The next `times` such updates fail with that SQLSTATE and text.
+  void FailNext(int times, std::string_view table, std::string_view condition, std::string_view state,
+                std::string_view text = "failed");
+
  private:
+  void OnNextUpdates(int times, std::string_view table, std::string_view condition, Moment moment,
+                     std::string_view action);
+
   Backend backend_;
   TempFolder folder_;
   std::string server_;
   std::string name_;
   std::string connection_string_;
   std::optional<db::Connection> connection_;
+  int triggers_ = 0;
+};
+
+// Another program, which has run `update` and keeps its locks for as long as this object exists.
+class HeldLock {
+ public:
+  HeldLock(const TestDatabase& database, const std::string& update);
+
+ private:
+  db::Connection connection_;
+  std::optional<db::Transaction> transaction_;
 };
 
 }  // namespace reentrust::test

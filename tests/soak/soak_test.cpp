@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 
 #include "platform/process.h"
 #include "support/text.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kWavesPerRound = 30;
 constexpr int kOrdersPerWave = 100;
+constexpr int kBurstsPerRound = 20;
 
 int Setting(const char* variable, int fallback) {
   return ParseInt32(platform::EnvironmentValue(variable)).value_or(fallback);
@@ -62,8 +64,6 @@ class Soak : public testing::Test {
  protected:
   Soak() {
     database_.Set("NO_MES_QUERY_DELAY", 1);
-    database_.Set("BASKET_SVC_COUNT", 20);
-    database_.Set("CALL_SVC_FAIL_COUNT", 2);
     database_.Execute(
         "create table claims (serial_no integer, life integer, at_us bigint);"
         "create function note_claim() returns trigger language plpgsql as 'begin insert into claims values"
@@ -99,7 +99,10 @@ class Soak : public testing::Test {
     std::string script = RandomVerdict();
     StrAppend(script, ',', RandomVerdict());
     Order order = kind(++orders_, script);
-    if (Random(50) == 0) order.amount = 0.5;
+    if (Random(50) == 0) {
+      order.amount = 0.5;
+      below_unit_.insert(order.serial_no);
+    }
     return order;
   }
 
@@ -107,15 +110,33 @@ class Soak : public testing::Test {
     return database_.Query("select count(*) from treentrusts where c_reentrust_status = '6'").At(0, 0).AsInteger();
   }
 
+  void PushToBoth() {
+    for (Life* host : hosts_) {
+      host->process.Push(Stock(orders_));
+      host->process.Push(Arbitrage(orders_));
+    }
+  }
+
+  // The order of their times is not that of their keys, so a claim and a write-back lock them in different orders.
+  void CancelBurst() {
+    const std::int32_t before = orders_;
+    std::vector<Order> burst(100 + Random(1401));
+    for (Order& order : burst) order = {.serial_no = ++orders_, .status = "0"};
+    database_.Add(burst);
+    database_.Execute(StrCat("update treentrusts set c_reentrust_status = '6', l_wthdrw_rvk_time = ", before,
+                             " + l_reentrust_serial_no::bigint * 7919 % ", burst.size(),
+                             " where l_reentrust_serial_no > ", before));
+    PushToBoth();
+    const int left = Random(2) * 500;
+    ASSERT_TRUE(WaitUntil([&] { return Waiting() <= left; }));
+  }
+
   // Returns while the hosts are still busy with it, so that whatever comes next finds them in mid-work.
   void CancelWave() {
     std::vector<Order> wave;
     for (int i = 0; i < kOrdersPerWave; ++i) wave.push_back(RandomOrder());
     database_.Add(wave);
-    for (Life* host : hosts_) {
-      host->process.Push(Stock(orders_));
-      host->process.Push(Arbitrage(orders_));
-    }
+    PushToBoth();
     const int left = 50 + Random(400);
     ASSERT_TRUE(WaitUntil([&] { return Waiting() <= left; }));
     for (int i = 0; i < 3; ++i) {
@@ -207,9 +228,26 @@ class Soak : public testing::Test {
     }
     EXPECT_EQ(placed_as, 0) << "placed all the same";
     EXPECT_NE(order.status, "6");
+    EXPECT_TRUE(order.status != "4" || !order.calls.empty() || below_unit_.contains(serial_no))
+        << "given up, though no service refused it and no rule rejected it";
     return order.status == "4" ? "given up" : "withdrawn";
   }
 
+  // Stops the hosts when they are through, and checks every order. Returns how many met each fate.
+  std::map<std::string, int> StopAndCheck() {
+    EXPECT_TRUE(WaitUntil([&] { return Waiting() == 0; }));
+    for (Life* host : hosts_) EXPECT_EQ(host->process.Stop(), 0) << platform::GbkToUtf8(host->process.Output());
+
+    std::map<std::string, int> tally;
+    for (const auto& [serial_no, order] : Histories()) ++tally[Check(serial_no, order)];
+    std::cout << "seed " << seed_ << ", " << orders_ << " orders, "
+              << database_.Text("select sum(deadlocks) from pg_stat_database") << " deadlocks\n";
+    for (const auto& [fate, count] : tally) std::cout << "  " << fate << ": " << count << '\n';
+    EXPECT_GE(database_.Query("select count(distinct life) from claims").At(0, 0).AsInteger(), 2);
+    return tally;
+  }
+
+  const int rounds_ = Setting("REENTRUST_SOAK_ROUNDS", 1);
   const int seed_ = Setting("REENTRUST_SOAK_SEED", 1);
   std::mt19937 random_{static_cast<std::uint32_t>(seed_)};
   Cluster cluster_;
@@ -217,24 +255,32 @@ class Soak : public testing::Test {
   std::deque<Life> lives_;
   std::array<Life*, 2> hosts_{};
   std::int32_t orders_ = 0;
+  std::set<std::int32_t> below_unit_;
 };
 
 TEST_F(Soak, NoOrderIsPlacedTwiceAndNoneIsLost) {
+  database_.Set("BASKET_SVC_COUNT", 20);
+  database_.Set("CALL_SVC_FAIL_COUNT", 2);
   for (Life*& host : hosts_) host = StartHost();
-  for (int round = Setting("REENTRUST_SOAK_ROUNDS", 1); round > 0; --round) ASSERT_NO_FATAL_FAILURE(RunRound());
-  EXPECT_TRUE(WaitUntil([&] { return Waiting() == 0; }));
-  for (Life* host : hosts_) EXPECT_EQ(host->process.Stop(), 0) << platform::GbkToUtf8(host->process.Output());
-
-  std::map<std::string, int> tally;
-  for (const auto& [serial_no, order] : Histories()) ++tally[Check(serial_no, order)];
-  std::cout << "seed " << seed_ << ", " << orders_ << " orders\n";
-  for (const auto& [fate, count] : tally) std::cout << "  " << fate << ": " << count << '\n';
+  for (int round = 0; round < rounds_; ++round) ASSERT_NO_FATAL_FAILURE(RunRound());
+  std::map<std::string, int> tally = StopAndCheck();
 
   // A run in which nothing happened would prove nothing.
   EXPECT_GT(tally["placed"], orders_ / 2);
   for (const char* fate : {"given up", "withdrawn", "left '7' by no readable answer"})
     EXPECT_GT(tally[fate], 0) << fate;
-  EXPECT_GE(database_.Query("select count(distinct life) from claims").At(0, 0).AsInteger(), 2);
+}
+
+// With the default settings, under which one failed attempt gives a row up.
+TEST_F(Soak, HostsThatDeadlockEachOtherPlaceEveryOrder) {
+  database_.Execute("alter role all set deadlock_timeout = '20ms'");
+  // Left to chance, the loser is seldom a claim.
+  database_.FailNext(rounds_ * kBurstsPerRound, "treentrusts", "new.c_reentrust_status = '7' and random() < 0.0005",
+                     "40P01");
+  for (Life*& host : hosts_) host = StartHost();
+  for (int burst = 0; burst < rounds_ * kBurstsPerRound; ++burst) ASSERT_NO_FATAL_FAILURE(CancelBurst());
+  EXPECT_EQ(StopAndCheck()["placed"], orders_);
+  for (const Life& life : lives_) EXPECT_FALSE(Contains(life.process.Log("error"), "[Unsettled]"));
 }
 
 }  // namespace

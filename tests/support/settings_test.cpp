@@ -91,7 +91,9 @@ TEST_P(Settings, SystemParametersHaveDefaultsAndSurviveAFailedQuery) {
   const test::FakeHost host(database().connection_string());
   database().Execute("insert into tsysparameter values (1, '15'), (2, null)");
   EXPECT_THAT(ErrorOf([] { QueryScalar("select 1 from missing"); }), testing::EndsWith("[SQL]select 1 from missing"));
+  EXPECT_THAT(ErrorOf([] { GetSysParam(1, "0", true); }), testing::EndsWith("missing")) << "a stop waits for no retry";
   EXPECT_EQ(GetSysParam(1, "0") + GetSysParam(2, "a") + GetSysParam(3, "b"), "15ab");
+  EXPECT_EQ(GetSysParam(1, "0", true), "15");
   ReleaseSharedQuery();
 }
 

@@ -39,7 +39,7 @@ struct TEntrustData {
   std::string vc_re_terminalinfo_extend;
   std::string vc_re_adviser_station;
   std::int32_t l_re_invest_adviser = 0;
-  std::string c_reentrust_status;
+  std::string c_reentrust_status;  // as read, and later the outcome; never proof of a claim
   std::int32_t l_message_subtype = 0;
 
   // The cancelled order.
@@ -109,6 +109,7 @@ struct TEntrustData {
   std::string c_cashgroup_prop;
 
   // What has become of the row so far.
+  bool claimed = false;                      // a statement of this task has taken it from '6' to '7'
   std::int32_t l_deal_count = 0;             // failed attempts
   std::string vc_error_msg;                  // their texts, for the log
   std::int32_t l_error_code = 0;             // the code of the last one
@@ -128,9 +129,6 @@ struct Legs {
   TEntrustData a;
   TEntrustData b;
 };
-
-// Whether this task has claimed the row in the table. Only a claim takes a row out of kWaiting.
-inline bool IsClaimed(const TEntrustData& row) { return row.c_reentrust_status != kWaiting; }
 
 // The request's own value where it has one, else the cancelled order's.
 std::int32_t GetReOperatorNo(const TEntrustData& row);

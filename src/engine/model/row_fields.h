@@ -24,7 +24,7 @@ struct RowField {
   bool dumped = true;  // part of the log text
 };
 
-// In the order of declaration.
+// In the order of declaration; all but `claimed`.
 std::span<const RowField> RowFields();
 
 }  // namespace reentrust

@@ -7,8 +7,9 @@ namespace reentrust {
 CallResult SendRequest(Worker& worker, const std::string& service, const std::string& request,
                        std::span<const Row> rows) {
   for (const Row& row : rows) {
-    if (!IsClaimed(*row)) throw std::logic_error(StrCat("row ", row->l_reentrust_serial_no, " is not claimed"));
-    row->l_error_code = 0;  // a code from an earlier attempt must not decide this one
+    if (!row->claimed) throw std::logic_error(StrCat("row ", row->l_reentrust_serial_no, " is not claimed"));
+    row->c_reentrust_status = kClaimed;  // the outcome of an earlier attempt must not pass for this one's
+    row->l_error_code = 0;
   }
   try {
     return worker.services.CallService(service, request);

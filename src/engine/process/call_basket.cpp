@@ -28,7 +28,11 @@ class BasketSettlement {
   void Run(platform::Tick start) {
     if (const auto* refused = std::get_if<Refused>(&reply_.overall())) {
       SetListErrorMsg(rows_, refused->reason);
-      result_.answered() ? SettleRefusedRequest(*refused) : SettleFailedCall(*refused);
+      if (result_.answered()) {
+        SettleRefusedRequest(*refused);
+      } else {
+        SettleFailedCall(*refused);
+      }
     } else if (std::holds_alternative<Placed>(reply_.overall())) {
       SettleAccepted(start);
     } else {
@@ -85,32 +89,47 @@ class BasketSettlement {
   }
 
   void ReDealFailedBasketRows() {
-    for (Row& row : refused_) ReDealEntrustData(worker_, std::move(row), reply_.message(), SvcKind::kBasket);
+    for (Row& row : refused_) ReDealEntrustData(worker_, std::move(row), message_, SvcKind::kBasket);
   }
 
-  // Gives each row its outcome, and moves the refused ones out of rows_.
+  // Gives each row its outcome, and moves the refused ones out of rows_. An error leaves open only the rows that it
+  // kept from having one.
   void UnPackBasketSvc() {
     log_.WriteDetailLog(unpack_tag_, "进入。");
-    const bool has_entries = CheckEntries();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      TEntrustData& row = *rows_[i];
-      const Outcome outcome = reply_.OutcomeOf(i + 1);
-      const TMltEntrReturnData* entry = reply_.entries().Find(static_cast<std::int64_t>(i + 1));
-      row.c_reentrust_status = kClaimed;
-      if (const auto* placed = std::get_if<Placed>(&outcome)) {
-        row.c_reentrust_status = kDone;
-        row.l_new_entrust_serial_no = *placed->serial_no;
-      } else if (std::holds_alternative<Refused>(outcome)) {
-        if (entry && entry->iErrorCode != 0) NoteRefusal(row, *entry);
-        refused_.push_back(std::move(rows_[i]));
-      } else {
-        LogUnsettled(log_, row, "服务返回串中没有该委托，委托结果未知");
+    std::optional<std::string> error = reply_.error();
+    try {
+      const bool has_entries = CheckEntries();
+      for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const TEntrustData& row = *rows_[i];
+        TakeOutcome(rows_[i], i + 1);
+        if (has_entries) LogRow(row);
       }
-      if (entry && (entry->iErrorCode == 0 || IsHint(entry->iErrorCode))) ++counted_;
-      if (has_entries) LogRow(row);
+    } catch (const std::exception& thrown) {
+      error = thrown.what();
+    }
+    if (error) {
+      message_ = StrCat(unpack_tag_, "处理出错：", *error);
+      log_.WriteErrorLog(message_, ",[", result_.reply, "]");
     }
     std::erase(rows_, nullptr);
+    for (const Row& row : rows_) {
+      if (row->c_reentrust_status == kDone) continue;
+      LogUnsettled(log_, *row, error ? kOutcomeUnknown : "服务返回串中没有该委托，委托结果未知");
+    }
     log_.WriteDetailLog(unpack_tag_, "处理完成。");
+  }
+
+  void TakeOutcome(Row& row, std::size_t position) {
+    const Outcome outcome = reply_.OutcomeOf(position);
+    const TMltEntrReturnData* entry = reply_.entries().Find(static_cast<std::int64_t>(position));
+    if (const auto* placed = std::get_if<Placed>(&outcome)) {
+      row->c_reentrust_status = kDone;
+      row->l_new_entrust_serial_no = *placed->serial_no;
+    } else if (std::holds_alternative<Refused>(outcome)) {
+      refused_.push_back(std::move(row));
+      if (entry && entry->iErrorCode != 0) NoteRefusal(*refused_.back(), *entry);
+    }
+    if (entry && (entry->iErrorCode == 0 || IsHint(entry->iErrorCode))) ++counted_;
   }
 
   // Reports what is wrong with the reply's list of entries. False when it has none.
@@ -179,6 +198,7 @@ class BasketSettlement {
   const std::string& request_;
   const CallResult& result_;
   const BasketReply reply_;
+  std::string message_ = reply_.message();  // for the refused rows of an accepted request
   Rows rows_;
   Rows refused_;
   std::int32_t counted_ = 0;  // entries that need no general failure text: placed, or refused with a hint

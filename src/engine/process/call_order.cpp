@@ -23,6 +23,10 @@ struct OrderCall {
 
   Outcome Send(const Row& row, std::string_view serial_item) {
     result = SendRequest(worker, service, request, {&row, 1});
+    if (!result.answered()) {
+      worker.log().WriteErrorLog(routine, worker.Name(), "调用服务[", service, "]出错,服务返回：", result.reply,
+                                 "，调用服务字符串：", request);
+    }
     return ReadOrderReply(result, serial_item);
   }
 
@@ -36,8 +40,6 @@ struct OrderCall {
 // The two codes with a meaning of their own have it only here, in a failed call.
 void SettleFailedCall(const OrderCall& call, Row row, const Refused& refused) {
   Worker& worker = call.worker;
-  worker.log().WriteErrorLog(call.routine, worker.Name(), "调用服务[", call.service, "]出错,服务返回：",
-                             call.result.reply, "，调用服务字符串：", call.request);
   row->vc_error_msg = StrCat(call.kind == SvcKind::kSingle ? call.routine : "", "调用服务[", call.service,
                              "]出错 ,错误信息：", call.result.reply);
   row->vc_mc_error_msg = refused.code == kRiskControl ? "触犯风控" : refused.reason;

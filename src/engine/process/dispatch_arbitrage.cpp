@@ -49,7 +49,7 @@ std::optional<std::string> Pack(Worker& worker, Row& row, Legs& legs) {
 
 bool Claim(Worker& worker, Row& row) {
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, *row);
-  if (IsClaimed(*row)) return true;
+  if (row->claimed) return true;
   const std::string text = ReportFailure(worker, *row, "更新套利撤补委托状态出错", error.value_or(""));
   worker.log().WriteErrorLog(text);
   SettleUnclaimed(worker, std::move(row), error.has_value(), text, SvcKind::kArbitrage);

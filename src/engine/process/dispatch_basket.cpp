@@ -42,7 +42,7 @@ void Claim(Worker& worker, Rows& rows, DealKind kind) {
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, rows);
   if (!error) {
     for (Row& row : rows) {
-      if (!IsClaimed(*row)) Release(worker, std::move(row));
+      if (!row->claimed) Release(worker, std::move(row));
     }
     std::erase(rows, nullptr);
     if (!rows.empty()) return;

@@ -27,7 +27,7 @@ void ClaimAndCall(Worker& worker, Row& row, const std::string& request) {
   const std::string tag = Tag(worker);
   log.WriteDetailLog(tag, "PackSingleSvc success, aEntrustData-PKG[", request, "]");
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, *row);
-  if (IsClaimed(*row)) {
+  if (row->claimed) {
     log.WriteDetailLog(tag, "UpdateReentrustStatus success-aEntrustData");
     CallSingleService(worker, request, std::move(row));
     log.WriteDetailLog(tag, "CallSingleService end-aEntrustData");

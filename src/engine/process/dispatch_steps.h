@@ -26,8 +26,9 @@ inline std::optional<std::string> RequestOrReject(Worker& worker, Row& row, cons
 
 // A claim that raised an error is a failed attempt. One that changed nothing means that the row is not ours.
 inline void SettleUnclaimed(Worker& worker, Row row, bool raised_error, std::string_view text, SvcKind kind) {
+  if (!raised_error) return Release(worker, std::move(row));
   row->vc_mc_error_msg = kClaimFailed;
-  raised_error ? ReDealEntrustData(worker, std::move(row), text, kind) : Release(worker, std::move(row));
+  ReDealEntrustData(worker, std::move(row), text, kind);
 }
 
 }  // namespace reentrust

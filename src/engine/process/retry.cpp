@@ -14,9 +14,13 @@ std::int32_t SvcIdOf(SvcKind kind) {
 }
 
 bool ClaimOrRelease(Worker& worker, Row& row) {
-  if (IsClaimed(*row) || (!UpdateReentrustStatus(worker.db, *row) && IsClaimed(*row))) return true;
+  if (row->claimed || (!UpdateReentrustStatus(worker.db, *row) && row->claimed)) return true;
   Release(worker, std::move(row));
   return false;
+}
+
+void AddToHistory(TEntrustData& row, std::string_view error_text) {
+  StrAppend(row.vc_error_msg, row.vc_error_msg.empty() ? "" : ";", error_text);
 }
 
 void Requeue(TaskState& task, Row row, SvcKind kind) {
@@ -80,14 +84,14 @@ void GiveUp(Worker& worker, Row row, std::int32_t svc_id) {
 
 void ReDealEntrustData(Worker& worker, Row row, std::string_view error_text, SvcKind kind) {
   const std::int32_t limit = gReentrustSetting.iCallSvcFailCount;
-  StrAppend(row->vc_error_msg, row->vc_error_msg.empty() ? "" : ";", error_text);
+  AddToHistory(*row, error_text);
   ++row->l_deal_count;
   worker.log().WriteDetailLog("[ReDealEntrustData]进入[l_reentrust_serial_no=", row->l_reentrust_serial_no, "][sErrMsg",
                               error_text, "][l_deal_count=", row->l_deal_count, "][iCallSvcFailCount=", limit, "]");
 
   const bool stopping = worker.task.FStop;
   const bool hopeless = row->l_error_code == kBelowUnit || row->l_error_code == kRiskControl;
-  if (stopping && !IsClaimed(*row)) {
+  if (stopping && !row->claimed) {
     Release(worker, std::move(row));
   } else if (stopping || hopeless || row->l_deal_count >= limit) {
     GiveUp(worker, std::move(row), SvcIdOf(kind));
@@ -107,7 +111,6 @@ void Reject(Worker& worker, Row row, const Rejection& rejection, SvcKind kind) {
   if (!ClaimOrRelease(worker, row)) return;
   row->l_error_code = rejection.code;
   row->vc_error_msg = row->vc_mc_error_msg = rejection.reason;
-  row->l_deal_count = gReentrustSetting.iCallSvcFailCount;
 
   const bool single = kind == SvcKind::kSingle;
   const bool below_unit = rejection.code == kBelowUnit;
@@ -117,7 +120,8 @@ void Reject(Worker& worker, Row row, const Rejection& rejection, SvcKind kind) {
                                : StrCat("错误信息:原委托序号为", order, "补单失败原因：", rejection.reason);
   worker.task.Report(below_unit ? StatusKind::kHint : StatusKind::kError, text);
   if (single) worker.log().WriteErrorLog("[DealSingleSvc]线程[", worker.index, "]", text);
-  ReDealEntrustData(worker, std::move(row), kind == SvcKind::kBasket ? rejection.reason : text, kind);
+  AddToHistory(*row, kind == SvcKind::kBasket ? rejection.reason : text);
+  GiveUp(worker, std::move(row), SvcIdOf(kind));
 }
 
 void Release(Worker& worker, Row row) {
@@ -125,12 +129,14 @@ void Release(Worker& worker, Row row) {
 }
 
 void Recover(Worker& worker, Row row, std::string_view error_text, SvcKind kind) {
-  IsClaimed(*row) ? ReDealEntrustData(worker, std::move(row), error_text, kind) : Release(worker, std::move(row));
+  if (!row->claimed) return Release(worker, std::move(row));
+  ReDealEntrustData(worker, std::move(row), error_text, kind);
 }
 
 void Abandon(Worker& worker, Row row) {
+  if (!row->claimed) return Release(worker, std::move(row));
   const std::int32_t svc_id = MonitorSvcId(JudgeCallSvc(worker.Traits(*row)));
-  IsClaimed(*row) ? GiveUp(worker, std::move(row), svc_id) : Release(worker, std::move(row));
+  GiveUp(worker, std::move(row), svc_id);
 }
 
 void SetListErrorMsg(const Rows& rows, std::string_view text) {

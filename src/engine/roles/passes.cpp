@@ -6,7 +6,7 @@ std::string ReportPassError(Worker& worker, std::string_view routine, const std:
   const std::string text = StrCat(worker.Name(), "出错：", error.what());
   worker.task.Report(StatusKind::kError, text);
   worker.log().WriteErrorLog(routine, text);
-  if (db::IsConnectionLost(error)) worker.db.ReconnectDb();
+  worker.db.ReconnectAfter(error);
   return text;
 }
 

@@ -28,7 +28,8 @@ class QueryThread {
         Delay(kCyclePause);
       } catch (const std::exception& error) {
         ReportError(error.what());
-        if (db::IsConnectionLost(error)) db_.ReconnectDb();
+        if (db::IsInterrupted(error)) last_read_.reset();  // the push that it was to answer is gone
+        db_.ReconnectAfter(error);
         Delay(kErrorPause);
       }
     }
@@ -37,6 +38,7 @@ class QueryThread {
 
  private:
   void ReadIfDue() {
+    if (gReentrustSetting.iOnceQueryCount < 1) return;  // thread 1 has said so
     const std::size_t pushes = wake_ups_.TakeAll();
     const std::int64_t idle_ms = std::int64_t{gReentrustSetting.iNoMesQueryDelay} * 1000;
     if (pushes == 0 && !still_have_data_ && last_read_ && platform::TicksSince(*last_read_) <= idle_ms) return;

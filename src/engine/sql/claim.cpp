@@ -11,10 +11,16 @@ namespace {
 
 using Waiting = std::span<TEntrustData* const>;
 
-// After a lost connection, a claim that finds a row taken cannot tell by whom. Such a row is never taken as ours.
+void MarkClaimed(TEntrustData& row) {
+  row.claimed = true;
+  row.c_reentrust_status = kClaimed;
+}
+
+// After a commit that got no answer, a claim that finds a row taken cannot tell by whom. Such a row is never taken as
+// ours.
 void LogDoubts(TaskLog& log, Waiting rows) {
   for (const TEntrustData* row : rows) {
-    if (!IsClaimed(*row)) LogUnsettled(log, *row, "更新撤补状态时数据库连接断开，委托未发送");
+    if (!row->claimed) LogUnsettled(log, *row, "更新撤补状态时数据库连接断开，委托未发送");
   }
 }
 
@@ -23,11 +29,11 @@ std::optional<std::string> ClaimOne(DbSession& db, TEntrustData& row) {
   const std::string statement = sql::ClaimOne(row.l_reentrust_serial_no);
   log.WriteDetailLog("[UpdateReentrustStatus] SQL:", statement);
   try {
-    if (db.Persist([&] { return db.connection().Execute(statement); }) > 0) row.c_reentrust_status = kClaimed;
+    if (db.Persist([&] { return db.connection().Execute(statement); }) > 0) MarkClaimed(row);
   } catch (const db::Error& error) {
     return LogUpdateError(log, "[UpdateReentrustStatus]", statement, error);
   }
-  log.WriteDetailLog("[UpdateReentrustStatus] Result:", IsClaimed(row) ? 0 : -1);
+  log.WriteDetailLog("[UpdateReentrustStatus] Result:", row.claimed ? 0 : -1);
   return std::nullopt;
 }
 
@@ -54,7 +60,7 @@ std::optional<std::string> ClaimList(DbSession& db, Waiting rows, std::string_vi
   log.WriteDetailLog("[UpdateReentrustStatus]-List [iSuccessCount=", changed, "]");
 
   if (changed == std::ssize(rows)) {
-    for (TEntrustData* row : rows) row->c_reentrust_status = kClaimed;
+    for (TEntrustData* row : rows) MarkClaimed(*row);
   } else if (changed > 0) {
     log.WriteErrorLog("UpdateReentrustStatus]-List更新数据库成功条数与列表不一致。可能有风险。SQL；", statement);
     for (std::size_t i = 0; i < rows.size() && !failure; ++i) failure = ClaimOne(db, *rows[i]);
@@ -68,10 +74,10 @@ std::optional<std::string> UpdateReentrustStatus(DbSession& db, TEntrustData& ro
   TaskLog& log = db.task().log;
   log.WriteDetailLog("[UpdateReentrustStatus]进入。。[l_reentrust_serial_no=", row.l_reentrust_serial_no,
                      "][c_reentrust_status=", row.c_reentrust_status, "]");
-  const int losses = db.losses();
-  const std::optional<std::string> failure = IsClaimed(row) ? std::nullopt : ClaimOne(db, row);
-  if (db.losses() != losses) LogDoubts(log, std::array{&row});
-  log.WriteDetailLog("[UpdateReentrustStatus] 结束，Result：", IsClaimed(row) ? 0 : -1);
+  const int doubts = db.connection().doubts();
+  const std::optional<std::string> failure = row.claimed ? std::nullopt : ClaimOne(db, row);
+  if (db.connection().doubts() != doubts) LogDoubts(log, std::array{&row});
+  log.WriteDetailLog("[UpdateReentrustStatus] 结束，Result：", row.claimed ? 0 : -1);
   return failure;
 }
 
@@ -81,7 +87,7 @@ std::optional<std::string> UpdateReentrustStatus(DbSession& db, const Rows& rows
   std::vector<TEntrustData*> waiting;
   std::string serial_nos;
   for (const Row& row : rows) {
-    if (IsClaimed(*row)) continue;
+    if (row->claimed) continue;
     StrAppend(serial_nos, waiting.empty() ? "" : ",", row->l_reentrust_serial_no);
     waiting.push_back(row.get());
   }
@@ -91,9 +97,9 @@ std::optional<std::string> UpdateReentrustStatus(DbSession& db, const Rows& rows
   if (waiting.empty()) {
     log.WriteDetailLog("[UpdateReentrustStatus]-List [iFetchCount=0][aEntrustDataList.Count > 0]");
   } else {
-    const int losses = db.losses();
+    const int doubts = db.connection().doubts();
     failure = ClaimList(db, waiting, serial_nos);
-    if (db.losses() != losses) LogDoubts(log, waiting);
+    if (db.connection().doubts() != doubts) LogDoubts(log, waiting);
   }
   log.WriteDetailLog("[UpdateReentrustStatus]-List 结束。");
   return failure;

@@ -7,47 +7,58 @@
 
 namespace reentrust {
 
-// One thread's connection to the trading database, and its way back after the connection was lost.
+// One thread's connection to the trading database, and its way on after a lost connection, a statement that ran out of
+// time, or a deadlock.
+//
+// While the task runs, it never gives up. Once the task is stopping it connects again one more time, and waits for no
+// second time limit. After that the connection stays closed, so that all remaining work fails at once.
 class DbSession {
  public:
   // Connects. A failure is reported, and the first statement then finds the connection lost.
-  explicit DbSession(TaskState& task);
+  explicit DbSession(TaskState& task, std::chrono::seconds statement_limit = db::kStatementLimit);
 
   TaskState& task() const { return task_; }
   db::Connection& connection() { return connection_; }
 
-  // Tries until the database answers, telling the host of each attempt. Once the task is stopping it tries once more.
-  void ReconnectDb();
-
-  // Runs `work`, and runs it again after reconnecting whenever it loses the connection; once the task is stopping, one
-  // more time at most. Any other error is the caller's. What was lost may have been committed, so `work` must be safe
-  // to repeat.
+  // Runs `work`, and runs it again whenever it is interrupted. Any other error is the caller's. What was interrupted
+  // may have been committed, so `work` must be safe to repeat.
   template <typename Work>
   auto Persist(Work work) {
-    bool last_try = false;
     for (int repeats = 0;; ++repeats) {
       try {
         return work();
       } catch (const db::Error& error) {
-        if (last_try || !db::IsConnectionLost(error)) throw;
-        RecoverFrom(error, repeats);
-        last_try = task_.FStop;
+        if (!RecoverFrom(error, repeats)) throw;
       }
     }
   }
 
-  // Grows whenever Persist repeats its work.
-  int losses() const { return losses_; }
+  // Commits a statement that must not take effect twice. It is repeated only while it is certain that it has not.
+  void PersistAtMostOnce(std::string_view statement);
+
+  // For an error that ended work outside Persist. When the connection was lost, waits until the database is back or the
+  // task is stopping.
+  void ReconnectAfter(const std::exception& error);
 
  private:
   void ConnectDb();
   bool CheckDbConnect(std::chrono::seconds wait);
-  void RecoverFrom(const db::Error& error, int repeats);
+
+  // Tries until the database answers, telling the host of each attempt. False when the stop has used up the tries.
+  bool ReconnectDb();
+
+  // These return whether the work is to be repeated.
+  bool RecoverFrom(const db::Error& error, int repeats);
+  bool AfterDeadlock(const db::Error& error);
+  bool AfterTimeout(const db::Error& error);
+  bool AfterLoss(const db::Error& error);
+
   void WaitUnlessStopping(std::chrono::milliseconds duration) const;
 
   TaskState& task_;
   db::Connection connection_;
-  int losses_ = 0;
+  bool last_try_made_ = false;
+  int deadlocks_while_stopping_ = 0;
 };
 
 }  // namespace reentrust

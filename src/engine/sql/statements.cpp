@@ -143,6 +143,11 @@ std::string WriteOutcome(const TEntrustData& row, std::string_view ending) {
                 ending);
 }
 
+std::string ReadOutcomes(std::string_view serial_nos) {
+  return StrCat("select l_reentrust_serial_no, c_reentrust_status, l_entrust_serial_no from treentrusts",
+                " where l_reentrust_serial_no in(", serial_nos, ")");
+}
+
 const std::string_view kReleasePreentrusts =
     "update TFuturePreentrusts set l_today_entrust_amount = l_today_entrust_amount - ?,"
     " c_status = case when c_status = '5' then c_status when l_today_entrust_amount - ? <= 0 then '1' else '6' end"

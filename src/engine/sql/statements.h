@@ -10,8 +10,6 @@
 
 namespace reentrust::sql {
 
-inline constexpr std::string_view kProbe = "select 1 from dual";
-
 extern const std::string_view kStockTypes;
 extern const std::string_view kEntrustDirections;
 extern const std::string_view kStockInfo;
@@ -33,6 +31,9 @@ std::string ClaimList(std::string_view serial_nos);
 
 // From '7' to the row's status, with its new serial number.
 std::string WriteOutcome(const TEntrustData& row, std::string_view ending = " ");
+
+// What the table holds of these rows: the number, the status and the new serial number.
+std::string ReadOutcomes(std::string_view serial_nos);
 
 // Takes the row's cancelled amount off the futures pre-entrusts that it came from.
 extern const std::string_view kReleasePreentrusts;

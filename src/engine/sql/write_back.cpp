@@ -1,5 +1,9 @@
 #include "engine/sql/write_back.h"
 
+#include <array>
+#include <map>
+#include <span>
+
 #include "engine/sql/failures.h"
 #include "engine/sql/statements.h"
 
@@ -7,6 +11,7 @@ namespace reentrust {
 namespace {
 
 constexpr std::string_view kList = "[BackFillEntrust2Reentrust]-List";
+constexpr std::string_view kNotWritten = "反填撤补表失败";
 
 bool HasOutcome(const TEntrustData& row) {
   return row.c_reentrust_status == kDone || row.c_reentrust_status == kGivenUp;
@@ -14,7 +19,7 @@ bool HasOutcome(const TEntrustData& row) {
 
 bool OwesPreentrust(const TEntrustData& row) { return row.c_reentrust_status != kDone && row.c_special_flag == "2"; }
 
-// False, and logged, when the database refused. A lost connection is thrown.
+// False, and logged, when the database refused. An interruption is thrown.
 bool UpdateFuturePreentrusts(DbSession& db, const TEntrustData& row) {
   TaskLog& log = db.task().log;
   const std::int32_t serial_no = row.l_reentrust_serial_no;
@@ -26,7 +31,7 @@ bool UpdateFuturePreentrusts(DbSession& db, const TEntrustData& row) {
   try {
     db.connection().Execute(sql::kReleasePreentrusts, parameters);
   } catch (const db::Error& error) {
-    if (db::IsConnectionLost(error)) throw;
+    if (db::IsInterrupted(error)) throw;
     LogUpdateError(log, "[UpdateFuturePreentrusts]", shown, error);
     updated = false;
   }
@@ -47,11 +52,41 @@ bool WriteWithPreentrust(DbSession& db, const TEntrustData& row, const std::stri
   return db.connection().Execute(statement) > 0;
 }
 
-// Whether `write` changed something. When it had to be repeated and found nothing left to change, it was the lost
-// attempt that did.
-bool PersistChange(DbSession& db, const auto& write) {
-  const int losses = db.losses();
-  return db.Persist(write) || db.losses() != losses;
+// A row of treentrusts as it stands.
+struct Stored {
+  std::string status;
+  double new_serial_no = 0;
+
+  bool HasOutcomeOf(const TEntrustData& row) const {
+    return status == row.c_reentrust_status && new_serial_no == row.l_new_entrust_serial_no;
+  }
+};
+
+// By their numbers. A row that is gone is not among them.
+std::map<std::int32_t, Stored> ReadBack(DbSession& db, std::span<const TEntrustData* const> rows) {
+  std::string serial_nos;
+  for (const TEntrustData* row : rows) StrAppend(serial_nos, serial_nos.empty() ? "" : ",", row->l_reentrust_serial_no);
+  const db::ResultSet result = db.connection().Query(sql::ReadOutcomes(serial_nos));
+  std::map<std::int32_t, Stored> table;
+  for (std::size_t i = 0; i < result.RowCount(); ++i) {
+    table[result.At(i, 0).AsInteger()] = {std::string(Trim(result.At(i, 1).AsString())), result.At(i, 2).AsFloat()};
+  }
+  return table;
+}
+
+// Whether the table has the row's outcome afterwards. Safe to repeat.
+bool Settle(DbSession& db, const TEntrustData& row, const std::string& statement, bool with_preentrust) {
+  const auto write = [&] {
+    return with_preentrust ? WriteWithPreentrust(db, row, statement) : db.connection().Execute(statement) > 0;
+  };
+  if (write()) return true;
+  const Stored stored = ReadBack(db, std::array{&row})[row.l_reentrust_serial_no];
+  if (stored.status != kWaiting) return stored.HasOutcomeOf(row);
+
+  // The database has lost the claim, as a failover can. Left waiting, the order would be sent again.
+  db.task().log.WriteErrorLog("[BackFillEntrust2Reentrust]撤补状态已回退为6，重新更新后反填。[l_reentrust_serial_no=",
+                              row.l_reentrust_serial_no, "]");
+  return db.connection().Execute(sql::ClaimOne(row.l_reentrust_serial_no)) > 0 && write();
 }
 
 WriteBackResult WriteRow(DbSession& db, const TEntrustData& row, bool with_preentrust) {
@@ -60,13 +95,11 @@ WriteBackResult WriteRow(DbSession& db, const TEntrustData& row, bool with_preen
   log.WriteDetailLog("[BackFillEntrust2Reentrust][SQL:", statement, "]");
   WriteBackResult result;
   try {
-    result.written = PersistChange(db, [&] {
-      return with_preentrust ? WriteWithPreentrust(db, row, statement) : db.connection().Execute(statement) > 0;
-    });
+    result.written = db.Persist([&] { return Settle(db, row, statement, with_preentrust); });
   } catch (const db::Error& error) {
     result.error = LogUpdateError(log, "[BackFillEntrust2Reentrust]", statement, error);
   }
-  if (!result.written) LogUnsettled(log, row, "反填撤补表失败");
+  if (!result.written) LogUnsettled(log, row, kNotWritten);
   return result;
 }
 
@@ -81,40 +114,47 @@ void AddToBlocks(std::vector<Block>& blocks, const TEntrustData& row, std::strin
   blocks.back().rows.push_back(&row);
 }
 
+// Returns the rows that lack their outcome afterwards. Safe to repeat.
+std::vector<const TEntrustData*> WriteBlock(DbSession& db, const Block& block, const std::string& text) {
+  const std::int64_t changed = db.connection().Execute(text);
+  if (changed == std::ssize(block.rows) && changed > 1) return {};  // some drivers count 1 for any block
+  std::map<std::int32_t, Stored> table = ReadBack(db, block.rows);
+  std::vector<const TEntrustData*> lacking = block.rows;
+  std::erase_if(lacking, [&](const TEntrustData* row) { return table[row->l_reentrust_serial_no].HasOutcomeOf(*row); });
+  return lacking;
+}
+
 bool RunOutcomeBlock(DbSession& db, const Block& block, bool closing) {
   TaskLog& log = db.task().log;
   const std::string text = sql::Block(block.statements);
   log.WriteDetailLog(kList, closing ? "[SQL2:" : "[SQL:", closing ? block.statements : text, "]。");
-  bool written = false;
+  std::vector<const TEntrustData*> lacking;
   try {
-    written = PersistChange(db, [&] { return db.connection().Execute(text) > 0; });
-    closing ? log.WriteDetailLog(kList, "处理结束。") : log.WriteDetailLog(kList, "[Result:", written ? 0 : -1, "]");
+    lacking = db.Persist([&] { return WriteBlock(db, block, text); });
   } catch (const db::Error& error) {
     LogUpdateError(log, kList, block.statements, error);
-    if (!db::IsConnectionLost(error)) {
-      // One row that the database refuses must not keep the outcomes of its neighbours out of the table.
-      for (const TEntrustData* row : block.rows) WriteRow(db, *row, false);
-      return false;
+    for (const TEntrustData* row : block.rows) {
+      if (db::IsInterrupted(error)) {
+        LogUnsettled(log, *row, kNotWritten);
+      } else {
+        WriteRow(db, *row, false);  // one row that the database refuses must not keep its neighbours out of the table
+      }
     }
+    return false;
   }
-  if (!written) {
-    for (const TEntrustData* row : block.rows) LogUnsettled(log, *row, "反填撤补表失败");
-  }
+  bool written = true;
+  for (const TEntrustData* row : lacking) written &= WriteRow(db, *row, false).written;
+  log.WriteDetailLog(kList, closing ? "处理结束。" : StrCat("[Result:", written ? 0 : -1, "]"));
   return written;
 }
 
-// Nothing guards these statements against running twice, so they are repeated only while it is certain that they were
-// not committed. It is no failure when no pre-entrust matches.
+// Nothing guards these statements against running twice. It is no failure when no pre-entrust matches.
 bool RunPreentrustBlock(DbSession& db, const Block& block, bool closing) {
   TaskLog& log = db.task().log;
   const std::string text = sql::Block(block.statements);
   if (!closing) log.WriteDetailLog(kList, "[SQL3:", text, "]。");
   try {
-    db.Persist([&] {
-        auto transaction = std::make_unique<db::Transaction>(db.connection());
-        db.connection().Execute(text);
-        return transaction;
-      })->Commit();
+    db.PersistAtMostOnce(text);
   } catch (const db::Error& error) {
     LogUpdateError(log, StrCat(kList, closing ? "2" : ""), block.statements, error);
     return false;

@@ -1,6 +1,8 @@
 // Outcomes into the table: '7' to the row's status, with its new serial number. A row that did not end as done and came
-// from a futures pre-entrust also gives its cancelled amount back, and never twice. A row that cannot be written is
-// named in the error log with its outcome.
+// from a futures pre-entrust also gives its cancelled amount back, and never twice.
+//
+// Where a count does not prove that every row took its outcome, the rows are read back and the table decides. One that
+// is waiting again is claimed again and written. Any other that lacks its outcome is named in the error log with it.
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@ namespace reentrust {
 
 struct WriteBackResult {
   bool written = false;
-  std::string error;  // already logged; empty when the row was just no longer '7'
+  std::string error;  // already logged; empty when no statement failed
 };
 
 WriteBackResult BackFillEntrust2Reentrust(DbSession& db, const TEntrustData& row);

@@ -20,7 +20,7 @@ SystemParameters TaskState::Parameters() const {
 }
 
 SystemParameters TaskState::RefreshParameters() {
-  const SystemParameters fresh{GetSysParam(70013, "0"), GetSysParam(70002, "0")};
+  const SystemParameters fresh{GetSysParam(70013, "0", FStop), GetSysParam(70002, "0", FStop)};
   const std::lock_guard lock(parameters_mutex_);
   return parameters_ = fresh;
 }
