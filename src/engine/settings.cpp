@@ -13,6 +13,7 @@ struct Setting {
   std::atomic<std::int32_t>& field;
   std::string_view key;
   std::int32_t fallback;
+  bool limits_rows = false;
 };
 
 constexpr std::string_view kSection = "REENTRUST";
@@ -22,8 +23,8 @@ constexpr std::array<Setting, SettingValues().size()> kSettings = {{
     {gReentrustSetting.iEntMltDealCount, "ENT_MLT_DEAL_COUNT", 2},
     {gReentrustSetting.iEntCmmtftrDealCount, "ENT_CMMTFTR_DEAL_COUNT", 2},
     {gReentrustSetting.iNoMesQueryDelay, "NO_MES_QUERY_DELAY", 10},
-    {gReentrustSetting.iOnceQueryCount, "ONCE_QUERY_COUNT", 1000},
-    {gReentrustSetting.iBasketSvcCount, "BASKET_SVC_COUNT", 1000},
+    {gReentrustSetting.iOnceQueryCount, "ONCE_QUERY_COUNT", 1000, true},
+    {gReentrustSetting.iBasketSvcCount, "BASKET_SVC_COUNT", 1000, true},
     {gReentrustSetting.iCallSvcFailCount, "CALL_SVC_FAIL_COUNT", 1},
 }};
 
@@ -33,6 +34,14 @@ SettingValues CurrentSettings() {
   SettingValues values;
   std::ranges::transform(kSettings, values.begin(), [](const Setting& setting) { return setting.field.load(); });
   return values;
+}
+
+std::vector<std::string_view> BlockingSettings() {
+  std::vector<std::string_view> keys;
+  for (const Setting& setting : kSettings) {
+    if (setting.limits_rows && setting.field < 1) keys.push_back(setting.key);
+  }
+  return keys;
 }
 
 void LoadConfig() {
@@ -46,7 +55,9 @@ void SaveConfig(const SettingValues& values) {
     throw std::runtime_error(StrCat("找不到配置文件", platform::PathToGbk(ServerInfoPath()), "，配置未保存。"));
   }
   TTranConfig store(ServerInfoPath(), gTaskNo, gConnectionString);
-  for (std::size_t i = 0; i < values.size(); ++i) store.WriteInteger(kSection, kSettings[i].key, values[i]);
+  store.AllOrNothing([&] {
+    for (std::size_t i = 0; i < values.size(); ++i) store.WriteInteger(kSection, kSettings[i].key, values[i]);
+  });
   LoadConfig();
 }
 

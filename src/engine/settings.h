@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace reentrust {
 
@@ -36,10 +38,14 @@ inline std::int32_t gHostThreadCount;
 
 SettingValues CurrentSettings();
 
+// The keys of the settings that are so low that no order is processed.
+std::vector<std::string_view> BlockingSettings();
+
 // Fills gReentrustSetting from the settings store. Without the host's settings file it changes nothing.
 void LoadConfig();
 
-// Stores the values and loads them again. Without the host's settings file it throws an error that names the file.
+// Stores all the values or none, and loads them again. Without the host's settings file it throws an error that names
+// the file.
 void SaveConfig(const SettingValues& values);
 
 }  // namespace reentrust

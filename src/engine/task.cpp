@@ -1,5 +1,6 @@
 #include "engine/task.h"
 
+#include <algorithm>
 #include <array>
 #include <thread>
 
@@ -123,10 +124,13 @@ bool TTranReentrustTask::InitAndWatch() {
   });
   Subscription subscription(state_);
   if (!IniVar(subscription)) return false;
+  blocking_settings_.clear();
+  ReportBlockingSettings();
   state_.Report(StatusKind::kThread, "线程[1]，初始化成功。");
   state_.FInitDone = true;
   while (!state_.FStop) {
     subscription.KeepAlive();
+    ReportBlockingSettings();  // the dialog loads them again
     Delay(kWatchdogPause);
   }
   log_.WriteDetailLog("线程[1]处理线程开始释放对象");
@@ -180,6 +184,14 @@ bool TTranReentrustTask::CheckThreadCount() const {
   if (needed <= gHostThreadCount) return true;
   state_.ReportError("初始化失败,数据库中配置线程数[", gHostThreadCount, "]少于转换机配置线程数[", needed, "]。");
   return false;
+}
+
+void TTranReentrustTask::ReportBlockingSettings() {
+  const std::vector<std::string_view> reported = std::exchange(blocking_settings_, BlockingSettings());
+  for (const std::string_view key : blocking_settings_) {
+    if (std::ranges::count(reported, key) == 0)
+      state_.ReportError("配置项[", key, "]小于1，撤补委托不会被处理，请修改配置。");
+  }
 }
 
 void TTranReentrustTask::LoadReferenceData() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/settings_dialog.h"
 #include "engine/state/task_state.h"
@@ -39,6 +41,7 @@ class TTranReentrustTask {
   bool IniVar(Subscription& subscription);
   bool CheckThreadCount() const;
   void LoadReferenceData();
+  void ReportBlockingSettings();
   void Fail(int index, std::string_view error);
 
   TaskLog log_;
@@ -46,6 +49,7 @@ class TTranReentrustTask {
   const TuxedoClient tuxedo_;
   std::unique_ptr<SettingsDialog> FConfigForm;
   bool showing_config_ = false;
+  std::vector<std::string_view> blocking_settings_;  // those that thread 1 has reported
   platform::Window window_;
 };
 

@@ -70,6 +70,12 @@ void TTranConfig::DeleteKey(Name section, Name key) {
   if (file_) file_->DeleteKey(section, key);
 }
 
+void TTranConfig::AllOrNothing(const std::function<void()>& writes) {
+  db::Transaction transaction = Run(connection_, "BEGIN", [&] { return db::Transaction(connection_); });
+  writes();
+  Run(connection_, "COMMIT", [&] { transaction.Commit(); });
+}
+
 std::string TTranConfig::Where(std::string_view conditions) const {
   return StrCat(" WHERE VC_CLASS_NAME = 'ZurEdov_INI'", conditions, " AND VC_TAB_CAPTION = '", task_no_,
                 "' AND C_TYPE = '4'");

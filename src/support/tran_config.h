@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "database/connection.h"
@@ -23,6 +24,9 @@ class TTranConfig final : public TCustomIniFile {
   std::vector<std::string> ReadSectionValues(Name section) override;
   void EraseSection(Name section) override;
   void DeleteKey(Name section, Name key) override;
+
+  // The table keeps what `writes` does through this object only if it returns.
+  void AllOrNothing(const std::function<void()>& writes);
 
  private:
   std::string Where(std::string_view conditions) const;

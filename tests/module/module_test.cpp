@@ -140,6 +140,23 @@ TEST_P(Host, OrdersKeepFlowingAndAStopWorksWhileTheDialogIsOpen) {
   EXPECT_EQ(host_.Stop(), 0);
 }
 
+TEST_P(Host, SaysOnceWhichSettingKeepsItFromWorkingAndGoesOnWhenThatIsMended) {
+  database().Set("ONCE_QUERY_COUNT", -1);
+  database().Set("BASKET_SVC_COUNT", 0);
+  database().Add({Stock(1)});
+  host_.StartTask(database().connection_string());
+  host_.Command("drop");
+  ASSERT_TRUE(host_.WaitForOutput("status 8 订阅重连"));  // thread 1 has gone round its loop
+  database().Execute("update tsysconfigure set vc_value = '5'");
+  host_.Command("settings");
+  EXPECT_TRUE(WaitUntil([&] { return database().Unsettled() == 0; }));
+  EXPECT_EQ(host_.Stop(), 0);
+  for (const std::string key : {"ONCE_QUERY_COUNT", "BASKET_SVC_COUNT"}) {
+    EXPECT_EQ(CountOccurrences(host_.Output(), "status 6 配置项[" + key), 1u) << key;
+    EXPECT_EQ(CountOccurrences(host_.Log("error"), key), 1u) << key;
+  }
+}
+
 TEST_P(Host, MissingOptionalLibrariesStopNoOrder) {
   for (const char* file : {"pubfunmodel.so", "vc_ssh_ext_lib.so", "R8SDK.so"}) {
     ASSERT_TRUE(std::filesystem::remove(host_.folder() / file));
@@ -162,9 +179,18 @@ TEST_P(Host, WithoutAnEssentialLibraryFailsAndClaimsNothing) {
   EXPECT_EQ(database().Outcomes(), "6");
 }
 
-TEST_P(Host, WithTooFewThreadsFails) {
+TEST_P(Host, WithTooFewThreadsFailsAndLeavesTheIniFileAlone) {
+  const std::string ini = "[SSL]\nssl_level=ssl\nssl_pass=secret\n";
+  SetFileContents(host_.folder() / "reentrust-host.ini", ini);
+  SetFileContents(host_.folder() / "QvServerInfo.ini",
+                  StrCat("[Security]\nKeyString3=", std::string(15, 'k'), "\nKeyMask1=", std::string(32, '1'),
+                         "\nKeyMask2=", std::string(32, '2')));
   EXPECT_THAT(Failure({"--database", database().connection_string(), "--threads", "6"}),
               HasSubstr("status 6 初始化失败,数据库中配置线程数[6]少于转换机配置线程数[7]。"));
+  EXPECT_EQ(FileContents(host_.folder() / "reentrust-host.ini"), ini);
+
+  host_.StartTask(database().connection_string());
+  EXPECT_THAT(FileContents(host_.folder() / "reentrust-host.ini"), Not(HasSubstr("secret")));
 }
 
 TEST_P(Host, WithoutADatabaseFailsAndKeepsThePasswordToItself) {

@@ -18,15 +18,10 @@ std::string Filter() {
 
 }  // namespace
 
-Subscription::Subscription(TaskState& task) : task_(task) {
-  FSubscribe.McLog = StrCat("TTranReentrustTask", task.FHostRecord.TaskNo);
-  FSubscribe.OnDataAvalible = [&task](const PushedMessage& message) { OnSubscribeDataReceived(task, message.Data); };
-  FSubscribe.OnError = [&task](std::int32_t code, const std::string& text) { OnSubscribeError(task, code, text); };
-}
-
 SubscribeResult Subscription::InitSubscribe() {
   complete_ = false;
-  FSubscribe.Disconnect();
+  if (!FSubscribe) CreateSubscriber();
+  FSubscribe->Disconnect();
   const std::string address = GetMcAddress();
   task_.log.WriteDetailLog("[InitSubscribe]获取消息中心地址：[", address, "]");
   if (address.empty() || address == "none") {
@@ -34,7 +29,7 @@ SubscribeResult Subscription::InitSubscribe() {
     task_.log.WriteErrorLog("主推消息订阅地址错误：", address);
     return SubscribeResult::kNoAddress;
   }
-  FSubscribe.Servers = address;
+  FSubscribe->Servers = address;
   task_.log.WriteDetailLog("主推消息订阅地址：", address);
   if (!Connect()) return SubscribeResult::kFailed;
 
@@ -46,7 +41,7 @@ SubscribeResult Subscription::InitSubscribe() {
 
 void Subscription::KeepAlive() {
   try {
-    if (complete_ && FSubscribe.IsActive()) return;
+    if (complete_ && FSubscribe->IsActive()) return;
     task_.log.WriteDetailLog("消息订阅断开.....");
     InitSubscribe();
     task_.log.WriteDetailLog("消息重新订阅.....");
@@ -57,21 +52,28 @@ void Subscription::KeepAlive() {
   }
 }
 
+void Subscription::CreateSubscriber() {
+  FSubscribe.emplace();
+  FSubscribe->McLog = StrCat("TTranReentrustTask", task_.FHostRecord.TaskNo);
+  FSubscribe->OnDataAvalible = [this](const PushedMessage& message) { OnSubscribeDataReceived(task_, message.Data); };
+  FSubscribe->OnError = [this](std::int32_t code, const std::string& text) { OnSubscribeError(task_, code, text); };
+}
+
 bool Subscription::Connect() {
   try {
-    FSubscribe.Connect();
+    FSubscribe->Connect();
     return true;
   } catch (const std::exception& error) {
     task_.Report(StatusKind::kFailure, "订阅连接出错：", error.what());
-    task_.log.WriteErrorLog("订阅连接出错，地址：", FSubscribe.Servers, ",错误信息：", error.what());
+    task_.log.WriteErrorLog("订阅连接出错，地址：", FSubscribe->Servers, ",错误信息：", error.what());
     return false;
   }
 }
 
 bool Subscription::Subscribe(const std::string& topic) {
-  const std::string target = StrCat("订阅服务:", FSubscribe.Servers, "@/", topic);
+  const std::string target = StrCat("订阅服务:", FSubscribe->Servers, "@/", topic);
   task_.Report(StatusKind::kHint, "开始连接", target, "。");
-  const bool subscribed = FSubscribe.Subscribe(topic, Filter()) > 0;
+  const bool subscribed = FSubscribe->Subscribe(topic, Filter()) > 0;
   task_.Report(StatusKind::kHint, target, subscribed ? " 成功。" : " 失败。");
   task_.log.WriteDetailLog("主推消息订阅", topic);
   return subscribed;

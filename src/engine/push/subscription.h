@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/state/task_state.h"
 #include "middleware/subscribe.h"
 
@@ -11,20 +13,21 @@ enum class SubscribeResult { kSubscribed = 0, kFailed = -1, kNoAddress = -2 };
 // has returned, no push reaches the task.
 class Subscription {
  public:
-  explicit Subscription(TaskState& task);
+  explicit Subscription(TaskState& task) : task_(task) {}
 
-  // Starts afresh: disconnects, connects, and subscribes each topic once.
+  // Starts afresh: disconnects, connects, and subscribes each topic once. The first call creates the subscriber.
   SubscribeResult InitSubscribe();
 
   // The watchdog's step: starts afresh unless the connection stands and all topics are subscribed. Throws nothing.
   void KeepAlive();
 
  private:
+  void CreateSubscriber();
   bool Connect();
   bool Subscribe(const std::string& topic);
 
   TaskState& task_;
-  TSubscribe FSubscribe;
+  std::optional<TSubscribe> FSubscribe;
   bool complete_ = false;
 };
 
