@@ -104,6 +104,16 @@ TEST_F(SettingsDialogTest, RefusesTheFirstBadValueAndRestoresIt) {
   EXPECT_EQ(CurrentSettings(), before);
 }
 
+TEST_F(SettingsDialogTest, ACorrectionReplacesTheRestoredValue) {
+  EXPECT_TRUE(Operate([this] {
+    Enter(7, "25");
+    Save();
+    Type("2");
+    Save();
+  }));
+  EXPECT_EQ(gReentrustSetting.iCallSvcFailCount, 2);
+}
+
 TEST_F(SettingsDialogTest, TheButtonsStepWithinTheirRangeAndCancelForgetsAll) {
   EXPECT_TRUE(Operate([this] {
     const QList<QToolButton*> buttons = window_->findChildren<QToolButton*>();
@@ -122,6 +132,13 @@ TEST_F(SettingsDialogTest, StaysOpenWhenTheValuesCannotBeStored) {
     Save();
   }));
   EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr("TSYSCONFIGURE"), HasSubstr("QvServerInfo.ini")));
+}
+
+TEST_F(SettingsDialogTest, HidesAFailedStatementWhereThatIsAsked) {
+  const test::ScopedVariable masking("V58-SYS-63221", "1");
+  Execute("create trigger refuse before insert on TSYSCONFIGURE begin select raise(abort, 'ORA-01031'); end");
+  EXPECT_FALSE(Operate([this] { Save(); }));
+  EXPECT_THAT(TakeMessages(), ElementsAre("执行语句失败"));
 }
 
 TEST_F(SettingsDialogTest, WorkersAreAnsweredUnderABoxAndTheApplicationsExitEndsBoth) {

@@ -35,6 +35,7 @@ bool SettingsForm::Save() {
       ShowMessage(edit.AsWidget(), StrCat(kSettingRows[row].name, "范围在[1-", kSettingRows[row].accepted_max, "]"));
       edit.SetAsInteger(CurrentSettings()[row]);
       edit.TakeFocus();
+      edit.SelectAll();
       return false;
     }
     values[row] = static_cast<std::int32_t>(value);
@@ -51,7 +52,7 @@ bool SettingsForm::Attempt(const std::function<void()>& action) {
     action();
     return true;
   } catch (const std::exception& error) {
-    ShowMessage(edits_.front()->AsWidget(), error.what(), kBoxError);
+    ShowMessage(edits_.front()->AsWidget(), MaskSqlErrorText(error.what()), kBoxError);
     return false;
   }
 }

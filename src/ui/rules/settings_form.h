@@ -72,7 +72,7 @@ class SettingsForm {
   void Step(std::size_t row, int step);
 
   // True when the values are stored and the dialog may close. Otherwise the operator has been told why, and the first
-  // value out of range is back at its stored one and has the focus.
+  // value out of range is back at its stored one and has the focus, selected so that a correction replaces it.
   bool Save();
 
  private:
