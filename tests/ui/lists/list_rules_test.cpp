@@ -126,8 +126,8 @@ TEST(ListLayout, WidthsStayBetweenTheControlAndTheBound) {
     int combo;
     int check;
   } cases[] = {
-      {{100, false, 80, 300}, 105, 120}, {{100, true, 80, 300}, 120, 135}, {{100, true, 200, 300}, 200, 200},
-      {{400, true, 350, 300}, 300, 300}, {{400, true, 80, 0}, 420, 435},
+      {{100, false, 80, 300}, 105, 120}, {{100, true, 80, 300}, 120, 135},  {{100, true, 200, 300}, 200, 200},
+      {{400, true, 80, 300}, 300, 300},  {{400, true, 350, 300}, 350, 350}, {{400, true, 80, 0}, 420, 435},
   };
   for (const auto& [measures, combo, check] : cases) {
     EXPECT_EQ(ComboListWidth(measures), combo);

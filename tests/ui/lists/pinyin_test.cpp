@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "support/text.h"
 #include "ui/rules/lists/first_letters.h"
 
 namespace reentrust {
 namespace {
 
+using testing::HasSubstr;
 using testing::StartsWith;
 
 std::string Pair(int lead, int trail) { return {static_cast<char>(lead), static_cast<char>(trail)}; }
@@ -53,6 +55,13 @@ TEST(FirstLetters, GivesOneLetterForEachCharacter) {
   EXPECT_EQ(GetFirstLetters("亍，"), "__");
   EXPECT_EQ(GetFirstLetters(Pair(0xB2, 'a')), "_");
   EXPECT_EQ(GetFirstLetters(std::string_view("中国", 3)), "Z\xB9");
+}
+
+TEST(FirstLetters, AgreesWithTheDictionaryOnEveryCommonCharacter) {
+  for (int index = 0; index < 3755; ++index) {
+    const std::string character = Pair(0xB0 + index / 94, 0xA1 + index % 94);
+    EXPECT_THAT(ToUpper(GetCharPinyin(character, false)), HasSubstr(GetFirstLetters(character))) << index;
+  }
 }
 
 TEST(FirstLetters, AnUnknownLetterMatchesAny) {

@@ -16,7 +16,7 @@ struct LetterRange {
 
 // By zone and position code; each range starts where the one before it ends.
 constexpr LetterRange kRanges[] = {
-    {1600, kAnyLetter}, {1636, 'A'}, {1832, 'B'}, {2078, 'C'}, {2273, 'D'}, {2301, 'E'}, {2432, 'F'}, {2593, 'G'},
+    {1600, kAnyLetter}, {1636, 'A'}, {1832, 'B'}, {2077, 'C'}, {2273, 'D'}, {2301, 'E'}, {2432, 'F'}, {2593, 'G'},
     {2786, 'H'},        {3105, 'J'}, {3211, 'K'}, {3471, 'L'}, {3634, 'M'}, {3721, 'N'}, {3729, 'O'}, {3857, 'P'},
     {4026, 'Q'},        {4085, 'R'}, {4389, 'S'}, {4557, 'T'}, {4683, 'W'}, {4924, 'X'}, {5248, 'Y'}, {5589, 'Z'},
 };

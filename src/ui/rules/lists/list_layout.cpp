@@ -13,8 +13,8 @@ constexpr int kBorder = 1;
 
 int ComboListWidth(const DropDownMeasures& measures) {
   const int margin = 5 + (measures.scrolls ? kScrollBarWidth : 0);
-  const int width = std::max(measures.columns_width + margin, measures.control_width);
-  return measures.max_width == 0 ? width : std::min(width, measures.max_width);
+  const int width = measures.columns_width + margin;
+  return std::max(measures.max_width == 0 ? width : std::min(width, measures.max_width), measures.control_width);
 }
 
 int CheckListWidth(DropDownMeasures measures) {

@@ -10,7 +10,7 @@ struct DropDownMeasures {
   int max_width;  // 0 for no bound
 };
 
-// The combo box's list; the check combo's has its check marks besides.
+// The combo box's list; the check combo's has its check marks besides. Neither is narrower than its control.
 int ComboListWidth(const DropDownMeasures& measures);
 int CheckListWidth(DropDownMeasures measures);
 
