@@ -121,6 +121,21 @@ TEST_F(CheckComboTest, TheItemLimitRestoresTheTextAlsoOneThatTheProgramSet) {
   EXPECT_EQ(combo_.GetCheckedItems().count, 3);
 }
 
+TEST_F(CheckComboTest, MoreCodesThanTheLimitFromTheProgramMayBecomeFewerButNotMore) {
+  combo_.ItemLimit = 2;
+  combo_.ChargeCount = true;
+  before_.setFocus();
+  combo_.SetText("10,11,21,SH");
+  Click(combo_.DropButton());
+  ClickRow(0);
+  EXPECT_EQ(combo_.Text(), "11,21,SH");
+  EXPECT_THAT(TakeMessages(), testing::IsEmpty());
+
+  ClickRow(0);
+  EXPECT_EQ(combo_.Text(), "11,21,SH");
+  EXPECT_THAT(TakeMessages(), ElementsAre("选择项不允许超过2项"));
+}
+
 TEST_F(CheckComboTest, MaxLengthStopsTypingAndCutsNoCode) {
   combo_.MaxLength = 4;
   Type("10,中11");

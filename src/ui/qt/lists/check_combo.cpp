@@ -85,22 +85,22 @@ void Tqvcheckcombo::Change() {
   hint_.hide();
   SyncChecksFromText(Text());
   list_.viewport()->update();
-  if (!ChargeCount || CheckedCount() <= ItemLimit) last_accepted_text_ = Text();
+  const std::string before = std::exchange(last_accepted_text_, Text());
   if (hasFocus()) {
     if (const int found = FindByWord(Text()); found != kNoItem) {
       DropDown();
       if (Items()[found] != LastWord(Text())) list_.SetItemIndex(found);
     }
-    EnforceItemLimit();
+    EnforceItemLimit(before);
   }
   if (OnChange) OnChange();
 }
 
-void Tqvcheckcombo::EnforceItemLimit() {
-  if (!ChargeCount || CheckedCount() <= ItemLimit) return;
-  const std::string accepted = last_accepted_text_;
+// The program may have set more codes than the limit. The operator can then take some away, but add none.
+void Tqvcheckcombo::EnforceItemLimit(const std::string& before) {
+  if (!ChargeCount || CheckedCount() <= ItemLimit || CheckedCount() <= CountNamedBy(before)) return;
   AsWidget().toolkit->ShowApplicationBox(AsWidget(), ItemLimitMessage(ItemLimit), "提示", kBoxNotice);
-  SetText(accepted);
+  SetText(before);
 }
 
 void Tqvcheckcombo::SetReadOnly(bool read_only) {

@@ -109,7 +109,7 @@ class Tqvcheckcombo : public PackWidget<QLineEdit, ValueControl>, private CheckI
  private:
   // check_combo.cpp
   void Change();
-  void EnforceItemLimit();
+  void EnforceItemLimit(const std::string& before);
   void ShowChecks();
   void ShowHint();
 
@@ -130,7 +130,7 @@ class Tqvcheckcombo : public PackWidget<QLineEdit, ValueControl>, private CheckI
   bool CancelsMode(QObject* receiver, const QEvent& event) const;
 
   int max_drop_down_width_ = 300;
-  std::string last_accepted_text_;  // the last that kept to the item limit
+  std::string last_accepted_text_;  // what the next change starts from
   const QColor saved_color_ = palette().color(QPalette::Base);
   QLabel hint_{this};
   TComboButton button_{this};

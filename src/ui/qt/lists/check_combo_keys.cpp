@@ -115,8 +115,9 @@ void Tqvcheckcombo::Filter() {
   dialog.ChargeCount = ChargeCount;
   dialog.LoadItems(LinesForFilter(), Text(), MultiCharCodes);
   if (!dialog.ShowModal(*window())) return;
+  const std::string before = Text();
   SetText(dialog.GetResultText());
-  EnforceItemLimit();  // Change leaves it out while the focus is still on its way back
+  EnforceItemLimit(before);  // Change leaves it out while the focus is still on its way back
 }
 
 }  // namespace reentrust

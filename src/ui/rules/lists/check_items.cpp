@@ -38,6 +38,11 @@ void CheckItems::SyncChecksFromText(std::string_view text) {
   for (int i = 0; i < Count(); ++i) checks_[i] = HoldsCode(text, GetItemCode(i), MultiCharCodes);
 }
 
+int CheckItems::CountNamedBy(std::string_view text) const {
+  const auto named = [&](const std::string& line) { return HoldsCode(text, CodeOf(line), MultiCharCodes); };
+  return static_cast<int>(std::ranges::count_if(lines_, named));
+}
+
 std::string CheckItems::GetCheckedText() const { return JoinChecked(false); }
 
 std::string CheckItems::GetCheckedLines() const { return JoinChecked(true); }

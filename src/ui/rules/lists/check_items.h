@@ -39,6 +39,9 @@ class CheckItems : public ItemFormat {
   // Checks exactly the items that `text` names.
   void SyncChecksFromText(std::string_view text);
 
+  // How many items `text` would check.
+  int CountNamedBy(std::string_view text) const;
+
   // The codes, and the whole lines, of the checked items in item order.
   std::string GetCheckedText() const;
   std::string GetCheckedLines() const;
