@@ -77,6 +77,12 @@ void UiTest::Type(std::string_view gbk) {
   Settle();
 }
 
+void UiTest::PressWithText(char character, Qt::KeyboardModifiers modifiers) {
+  ASSERT_TRUE(QApplication::focusWindow());
+  QTest::sendKeyEvent(QTest::Click, QApplication::focusWindow(), QTest::asciiToKey(character), character, modifiers);
+  Settle();
+}
+
 void UiTest::Click(QWidget& widget, std::optional<QPoint> point) {
   MouseDown(widget, point);
   MouseUp(widget, point);

@@ -40,6 +40,9 @@ class UiTest : public testing::Test {
   static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
   static void Type(std::string_view gbk);
 
+  // A key that brings its character whatever the modifiers, as it does from an X server.
+  static void PressWithText(char character, Qt::KeyboardModifiers modifiers);
+
   // The left button, at a point of the widget or else at its centre.
   static void Click(QWidget& widget, std::optional<QPoint> point = {});
   static void MouseDown(QWidget& widget, std::optional<QPoint> point = {});

@@ -14,8 +14,8 @@ namespace reentrust {
 // `key` is a Qt::Key; a handler consumes it by setting it to 0.
 using KeyEvent = std::function<void(int& key, Qt::KeyboardModifiers modifiers)>;
 
-// The character that a key types, in GBK: a control character for Ctrl with a letter, and none for a key that only
-// moves or deletes forwards.
+// The character that a key types, in GBK: a control character for Ctrl with a letter, and none for any other key
+// with Ctrl or Alt, or one that only moves or deletes forwards.
 std::string TypedCharacter(const QKeyEvent& event);
 
 // Takes the left button's release for lost when the mouse moves over `widget` without it, and delivers one.
@@ -62,9 +62,11 @@ class PackWidget : public QtWidget, public Rules {
       this->KeyPress(character);
       if (character.empty()) return;
     }
-    if (key == event->key() && character == typed) return DefaultKey(event);
-    QKeyEvent changed(QEvent::KeyPress, character == typed ? key : 0, event->modifiers(), ToQt(character));
-    DefaultKey(&changed);
+    // Never the event's own text: Qt would type that of a key with Alt, or of the keypad with Ctrl, unfiltered.
+    QKeyEvent passed(QEvent::KeyPress, character == typed ? key : 0, event->modifiers(), ToQt(character),
+                     event->isAutoRepeat());
+    DefaultKey(&passed);
+    if (passed.key() == event->key()) event->setAccepted(passed.isAccepted());
   }
 
   void keyReleaseEvent(QKeyEvent* event) override {

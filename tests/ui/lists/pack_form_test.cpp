@@ -33,5 +33,14 @@ TEST_F(PackFormTest, NoControlCanBeEnteredPastABadAmount) {
   }
 }
 
+TEST_F(PackFormTest, NoControlTakesTheCharacterOfAKeyWithAltOrCtrl) {
+  const Qt::KeyboardModifiers held[] = {Qt::AltModifier, Qt::ControlModifier | Qt::KeypadModifier};
+  for (QWidget* control : std::initializer_list<QWidget*>{&pack_.amount, &pack_.stock, &pack_.market, &pack_.stocks}) {
+    control->setFocus();
+    for (const Qt::KeyboardModifiers modifiers : held) PressWithText('6', modifiers);
+    EXPECT_EQ(pack_.amount.Text() + pack_.stock.Text() + pack_.market.Text() + pack_.stocks.Text(), "");
+  }
+}
+
 }  // namespace
 }  // namespace reentrust
