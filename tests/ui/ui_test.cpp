@@ -103,6 +103,14 @@ void UiTest::MouseMove(QWidget& widget, std::optional<QPoint> point) {
   Settle();
 }
 
+void UiTest::TurnWheel(QWidget& widget) {
+  const QPoint centre = widget.rect().center();
+  QWheelEvent notch(centre, widget.mapToGlobal(centre), {}, {0, -120}, {}, {}, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&notch);  // only the window system's wheel moves the focus
+  qApp->notify(&widget, &notch);
+  Settle();
+}
+
 void UiTest::Later(std::function<void()> action) {
   QTimer::singleShot(0, &application_, [action = std::move(action)] {
     Settle();

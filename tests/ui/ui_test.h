@@ -49,6 +49,9 @@ class UiTest : public testing::Test {
   static void MouseUp(QWidget& widget, std::optional<QPoint> point = {});
   static void MouseMove(QWidget& widget, std::optional<QPoint> point = {});
 
+  // One notch down, over the widget's centre.
+  static void TurnWheel(QWidget& widget);
+
   // Runs `action` from the next event loop, such as that of a modal dialog about to open.
   void Later(std::function<void()> action);
 

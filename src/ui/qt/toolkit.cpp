@@ -1,7 +1,10 @@
 #include "ui/qt/toolkit.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -85,6 +88,17 @@ class QtToolkit final : public Toolkit {
 
 constexpr QtToolkit kToolkit;
 
+// Whether the mouse could change the value of `control` by this event, which needs no press: the wheel, the menu, and
+// the middle button's release, which pastes.
+bool EditsWithoutPress(const QEvent& event, const QWidget* control) {
+  if (event.type() == QEvent::Wheel) {
+    return qobject_cast<const QComboBox*>(control) || qobject_cast<const QAbstractSpinBox*>(control);
+  }
+  const bool pastes =
+      event.type() == QEvent::MouseButtonRelease && static_cast<const QMouseEvent&>(event).button() == Qt::MiddleButton;
+  return (pastes || event.type() == QEvent::ContextMenu) && dynamic_cast<const Control*>(control);
+}
+
 // Owned by its form.
 class FocusWatcher final : public QObject {
  public:
@@ -92,6 +106,7 @@ class FocusWatcher final : public QObject {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
       if (now && now->window() == form_) FocusMovedTo(WholeControl(now));
     });
+    qApp->installEventFilter(this);
   }
 
  private:
@@ -111,14 +126,18 @@ class FocusWatcher final : public QObject {
   // Qt moves the focus before it delivers the press that moved it. Where the move was refused, so is the press.
   void DropPendingPress(QWidget* target) {
     refused_ = target;
-    qApp->installEventFilter(this);
-    QTimer::singleShot(0, this, [this] { qApp->removeEventFilter(this); });
+    QTimer::singleShot(0, this, [this] { refused_.clear(); });
   }
 
+  // A control without the focus has not been let in: its entry was refused, or the form is not active.
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    const auto* widget = qobject_cast<QWidget*>(receiver);
-    return press && widget && refused_ && (widget == refused_ || refused_->isAncestorOf(widget));
+    auto* widget = event->isInputEvent() ? qobject_cast<QWidget*>(receiver) : nullptr;
+    if (!widget || widget->window() != form_) return false;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      return refused_ && (widget == refused_ || refused_->isAncestorOf(widget));
+    }
+    const QWidget* control = WholeControl(widget);
+    return !control->hasFocus() && EditsWithoutPress(*event, control);
   }
 
   QWidget* form_;

@@ -228,8 +228,7 @@ TEST_F(CheckComboTest, APressDraggedIntoTheListTogglesWhereItIsReleased) {
 TEST_F(CheckComboTest, TheWheelOverTheFieldScrollsTheList) {
   combo_.DropDownCount = 2;
   Click(combo_.DropButton());
-  QWheelEvent down({5, 5}, combo_.mapToGlobal(QPointF(5, 5)), {}, {0, -120}, {}, {}, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(&combo_, &down);
+  TurnWheel(combo_);
   EXPECT_GT(list_.verticalScrollBar()->value(), 0);
 }
 

@@ -33,6 +33,32 @@ TEST_F(PackFormTest, NoControlCanBeEnteredPastABadAmount) {
   }
 }
 
+TEST_F(PackFormTest, TheWheelChangesOnlyAControlThatItCouldEnter) {
+  const auto values = [this] { return pack_.stock.Text() + pack_.market.Text() + ToGbk(pack_.day.text()); };
+  const std::initializer_list<QWidget*> controls = {&pack_.stock, &pack_.market, &pack_.day};
+  const std::string before = values();
+  for (const TQvEditMode mode : {emQV, emNormal}) {
+    pack_.amount.SetZEditMode(mode);
+    pack_.amount.SetText("-2");
+    for (QWidget* control : controls) TurnWheel(*control);
+    EXPECT_EQ(TakeMessages().size(), controls.size());
+    EXPECT_EQ(values(), before);
+    pack_.amount.SetText("1");
+  }
+
+  QWidget other;
+  Show(other);
+  TurnWheel(pack_.day);
+  EXPECT_EQ(values(), before) << "nothing is validated while the form is not active";
+
+  Show(pack_);
+  for (QWidget* control : controls) {
+    const std::string last = values();
+    TurnWheel(*control);
+    EXPECT_NE(values(), last);
+  }
+}
+
 TEST_F(PackFormTest, NoControlTakesTheCharacterOfAKeyWithAltOrCtrl) {
   const Qt::KeyboardModifiers held[] = {Qt::AltModifier, Qt::ControlModifier | Qt::KeypadModifier};
   for (QWidget* control : std::initializer_list<QWidget*>{&pack_.amount, &pack_.stock, &pack_.market, &pack_.stocks}) {
