@@ -200,11 +200,25 @@ TEST_F(EditTest, TheContextMenuPastesThroughTheFilter) {
   edit_.SetKind(heInteger);
   for (const char* clipboard : {"abc", "12"}) {
     QApplication::clipboard()->setText(ToQt(clipboard));
-    Later([] { Press(Qt::Key_P); });
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, {}, {});
-    QApplication::sendEvent(&edit_, &request);
+    UseMenu(edit_, [] { Press(Qt::Key_P); });
   }
   EXPECT_EQ(edit_.Text(), "12");
+}
+
+TEST_F(EditTest, TheContextMenuNeitherChangesAReadOnlyTextNorCopiesAPassword) {
+  const auto choose = [this](Qt::Key key) {
+    Prepare(heString, "[ab]c");
+    UseMenu(edit_, [key] { Press(key); });
+    return edit_.Text() + '/' + ToGbk(QApplication::clipboard()->text());
+  };
+  QApplication::clipboard()->setText(ToQt("x"));
+  edit_.setEchoMode(QLineEdit::Password);
+  EXPECT_EQ(choose(Qt::Key_T), "abc/x");
+  EXPECT_EQ(choose(Qt::Key_D), "c/x");
+  edit_.setEchoMode(QLineEdit::Normal);
+  EXPECT_EQ(choose(Qt::Key_T), "c/ab");
+  edit_.setReadOnly(true);
+  for (const Qt::Key key : {Qt::Key_T, Qt::Key_D, Qt::Key_P}) EXPECT_EQ(choose(key), "abc/ab");
 }
 
 TEST_F(EditTest, LeftAndRightStepWithinTheRange) {

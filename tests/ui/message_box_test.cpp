@@ -1,5 +1,7 @@
 #include "ui/rules/message_box.h"
 
+#include <set>
+
 #include "platform/process.h"
 #include "reentrust/libraries.h"
 #include "tests/ui/ui_test.h"
@@ -33,6 +35,17 @@ TEST_F(MessageBoxTest, AnswersWithTheButtonPressed) {
   EXPECT_EQ(ShowMsgBox(ToWidget(&form_), "text", "提示", kBoxNotice), 1);
   answer_box_ = [](QMessageBox& box) { box.button(QMessageBox::No)->click(); };
   EXPECT_EQ(ShowMsgBox(ToWidget(&form_), "text", "提示", kYesNo), 7);
+}
+
+TEST_F(MessageBoxTest, NamesItsButtonsInChinese) {
+  std::set<std::string> captions;
+  answer_box_ = [&](QMessageBox& box) {
+    for (const QAbstractButton* button : box.buttons()) captions.insert(ToGbk(button->text()));
+    box.buttons().front()->click();
+  };
+  for (std::uint32_t buttons = 0; buttons < 6; ++buttons) ShowMessage(ToWidget(&form_), "text", buttons);
+  EXPECT_THAT(captions,
+              testing::UnorderedElementsAre("确定", "取消", "中止(&A)", "重试(&R)", "忽略(&I)", "是(&Y)", "否(&N)"));
 }
 
 TEST_F(MessageBoxTest, IsSkinnedOnlyWhenTheHostHasSkinsAndTheLibrary) {

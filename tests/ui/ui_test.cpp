@@ -1,6 +1,7 @@
 #include "tests/ui/ui_test.h"
 
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +110,21 @@ void UiTest::TurnWheel(QWidget& widget) {
   QSpontaneKeyEvent::setSpontaneous(&notch);  // only the window system's wheel moves the focus
   qApp->notify(&widget, &notch);
   Settle();
+}
+
+std::vector<std::string> UiTest::UseMenu(QWidget& widget, const std::function<void()>& operate) {
+  std::vector<std::string> texts;
+  Later([&] {
+    const QPointer menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (const QAction* action : menu->actions()) texts.push_back(ToGbk(action->text()));
+    operate();
+    if (menu) menu->close();
+  });
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, {}, {});
+  QApplication::sendEvent(&widget, &request);
+  Settle();
+  return texts;
 }
 
 void UiTest::Later(std::function<void()> action) {

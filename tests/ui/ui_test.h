@@ -52,6 +52,11 @@ class UiTest : public testing::Test {
   // One notch down, over the widget's centre.
   static void TurnWheel(QWidget& widget);
 
+  // Asks the widget for its menu, runs `operate` in it and closes it. Returns the texts of its lines; none without a
+  // menu.
+  std::vector<std::string> UseMenu(
+      QWidget& widget, const std::function<void()>& operate = [] {});
+
   // Runs `action` from the next event loop, such as that of a modal dialog about to open.
   void Later(std::function<void()> action);
 

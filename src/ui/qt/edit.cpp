@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QMenu>
 #include <QScreen>
 
 #include "ui/qt/drawing.h"
+#include "ui/qt/edit_menu.h"
 
 namespace reentrust {
 
@@ -67,13 +67,7 @@ void TQvEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TQvEdit::contextMenuEvent(QContextMenuEvent* event) {
-  const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-  for (QAction* action : menu->actions()) {
-    if (!action->text().startsWith(QLineEdit::tr("&Paste"))) continue;
-    action->disconnect(this);
-    connect(action, &QAction::triggered, this, &TQvEdit::PasteFromClipboard);
-  }
-  menu->exec(event->globalPos());
+  ShowEditMenu(*this, event->globalPos(), [this] { PasteFromClipboard(); });
 }
 
 void TQvEdit::focusOutEvent(QFocusEvent* event) {

@@ -1,5 +1,6 @@
 #include "ui/qt/toolkit.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,11 @@ namespace {
 
 using Box = QMessageBox;
 
+struct BoxButton {
+  Box::StandardButton id;
+  std::string_view caption;
+};
+
 // By the lowest four bits of the flags, by the next four, and by the result less 1.
 constexpr std::array<Box::StandardButtons, 6> kButtonSets = {Box::Ok,
                                                              Box::Ok | Box::Cancel,
@@ -27,7 +33,15 @@ constexpr std::array<Box::StandardButtons, 6> kButtonSets = {Box::Ok,
                                                              Box::Yes | Box::No,
                                                              Box::Retry | Box::Cancel};
 constexpr std::array kIcons = {Box::NoIcon, Box::Critical, Box::Question, Box::Warning, Box::Information};
-constexpr std::array kResults = {Box::Ok, Box::Cancel, Box::Abort, Box::Retry, Box::Ignore, Box::Yes, Box::No};
+constexpr std::array<BoxButton, 7> kResults = {{
+    {Box::Ok, "确定"},
+    {Box::Cancel, "取消"},
+    {Box::Abort, "中止(&A)"},
+    {Box::Retry, "重试(&R)"},
+    {Box::Ignore, "忽略(&I)"},
+    {Box::Yes, "是(&Y)"},
+    {Box::No, "否(&N)"},
+}};
 
 QWidget* Native(Widget widget) { return static_cast<QWidget*>(widget.handle); }
 
@@ -75,11 +89,14 @@ class QtToolkit final : public Toolkit {
     QWidget* form = Native(owner)->window();
     Box box(kIcons[icon < kIcons.size() ? icon : 0], ToQt(caption), ToQt(text),
             kButtonSets[buttons < kButtonSets.size() ? buttons : 0], form);
+    for (const auto& [id, name] : kResults) {
+      if (QAbstractButton* button = box.button(id)) button->setText(ToQt(name));
+    }
     box.setTextFormat(Qt::PlainText);
     box.setAttribute(Qt::WA_QuitOnClose, false);
     box.setFont(form->font());
     box.setWindowFlag(Qt::WindowStaysOnTopHint, (flags & kBoxTopmost) != 0);
-    const auto pressed = std::ranges::find(kResults, box.exec());
+    const auto pressed = std::ranges::find(kResults, box.exec(), &BoxButton::id);
     box.hide();  // it still shows when the application's exit ended it
     if (form->isVisible()) form->activateWindow();
     return pressed == kResults.end() ? 0 : static_cast<std::int32_t>(pressed - kResults.begin() + 1);

@@ -59,6 +59,14 @@ TEST_F(PackFormTest, TheWheelChangesOnlyAControlThatItCouldEnter) {
   }
 }
 
+TEST_F(PackFormTest, EveryTextFieldHasAChineseMenuWhileItHasTheFocus) {
+  for (QWidget* field : std::initializer_list<QWidget*>{&pack_.market, &pack_.stocks, &pack_.amount}) {
+    EXPECT_THAT(UseMenu(*field), testing::IsEmpty());
+    field->setFocus();
+    EXPECT_THAT(UseMenu(*field), testing::Contains(testing::StartsWith("粘贴")));
+  }
+}
+
 TEST_F(PackFormTest, NoControlTakesTheCharacterOfAKeyWithAltOrCtrl) {
   const Qt::KeyboardModifiers held[] = {Qt::AltModifier, Qt::ControlModifier | Qt::KeypadModifier};
   for (QWidget* control : std::initializer_list<QWidget*>{&pack_.amount, &pack_.stock, &pack_.market, &pack_.stocks}) {

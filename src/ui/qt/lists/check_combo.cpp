@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "ui/qt/edit_menu.h"
 #include "ui/rules/lists/list_layout.h"
 #include "ui/rules/message_box.h"
 
@@ -120,6 +121,10 @@ void Tqvcheckcombo::DoEnter() {
 bool Tqvcheckcombo::DoExit() {
   Update();
   return ValueControl::DoExit();
+}
+
+void Tqvcheckcombo::contextMenuEvent(QContextMenuEvent* event) {
+  ShowEditMenu(*this, event->globalPos(), [this] { paste(); });
 }
 
 void Tqvcheckcombo::focusInEvent(QFocusEvent* event) {

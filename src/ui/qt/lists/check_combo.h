@@ -101,6 +101,7 @@ class Tqvcheckcombo : public PackWidget<QLineEdit, ValueControl>, private CheckI
 
   bool event(QEvent* event) override;
   bool eventFilter(QObject* receiver, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "support/text.h"
+#include "ui/qt/edit_menu.h"
 #include "ui/qt/lists/item_widths.h"
 #include "ui/rules/lists/list_layout.h"
 
@@ -111,6 +112,10 @@ void TCustomQvComboBox::SetEditField(bool present) {
 void TCustomQvComboBox::RestoreValue(const std::string& value) {
   setCurrentIndex(findText(ToQt(value)));
   setEditText(ToQt(value));
+}
+
+void TCustomQvComboBox::contextMenuEvent(QContextMenuEvent* event) {
+  if (isEditable()) ShowEditMenu(*lineEdit(), event->globalPos(), [this] { lineEdit()->paste(); });
 }
 
 void TCustomQvComboBox::paintEvent(QPaintEvent*) {

@@ -63,6 +63,7 @@ class TCustomQvComboBox : public PackWidget<QComboBox, ValueControl>, public Ite
   std::string Value() const override { return Text(); }
   void RestoreValue(const std::string& value) override;
   void KeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
