@@ -1,5 +1,6 @@
 #include "ui/qt/date_time_picker.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -58,6 +59,61 @@ TEST_F(DateTimePickerTest, EnterMovesOnAndAChangedValueIsValidated) {
   EXPECT_EQ(picker_.dateTime(), QDateTime(QDate(2024, 11, 15), QTime(9, 30)));
   EXPECT_TRUE(picker_.Validate());
   EXPECT_EQ(picker_.ValidateCount(), 2);
+}
+
+TEST_F(DateTimePickerTest, WhatIsTypedIsShownReadAndReportedAtOnce) {
+  const struct {
+    const char* format;
+    QDateTimeEdit::Section field;
+    const char* typed;
+    const char* shown;
+    int changes;
+  } cases[] = {
+      {"yyyy-MM-dd", QDateTimeEdit::DaySection, "2", "2024-01-02", 1},
+      {"yyyy-MM-dd", QDateTimeEdit::DaySection, "25", "2024-01-25", 2},
+      {"yyyy-MM-dd", QDateTimeEdit::DaySection, "0", "2024-01-31", 0},
+      {"yyyy-MM-dd", QDateTimeEdit::DaySection, "39", "2024-01-03", 1},
+      {"yyyy-MM-dd", QDateTimeEdit::DaySection, "2\b1", "2024-01-01", 2},
+      {"yyyy-MM-dd", QDateTimeEdit::MonthSection, "2", "2024-02-29", 1},
+      {"yyyy-MM-dd", QDateTimeEdit::YearSection, "202", "2024-01-31", 0},
+      {"yyyy-MM-dd", QDateTimeEdit::YearSection, "20250607", "2025-06-07", 3},
+      {"yyyy-MM-dd", QDateTimeEdit::YearSection, "2025-1-7", "2025-01-07", 2},
+      {"yyyy-MM-dd", QDateTimeEdit::YearSection, "2023", "2023-06-15", 1},  // the earliest of that year
+      {"yyyy-MM-dd", QDateTimeEdit::YearSection, "2022", "2024-01-31", 0},
+      {"yy/M/d", QDateTimeEdit::YearSection, "25x37", "25/3/7", 3},
+      {"HH:mm:ss", QDateTimeEdit::MinuteSection, "5", "09:05:45", 1},
+      {"HH:mm:ss", QDateTimeEdit::HourSection, "14:0:3", "14:00:03", 4},
+  };
+  picker_.SetMinDate(QDate(2023, 6, 15));
+  for (const auto& [format, field, typed, shown, changes] : cases) {
+    picker_.SetFormat(format);
+    picker_.setDateTime(QDateTime(QDate(2024, 1, 31), QTime(9, 30, 45)));
+    changes_ = 0;
+    picker_.setFocus();
+    picker_.setSelectedSection(field);
+    Type(typed);
+    EXPECT_EQ(ToGbk(picker_.text()), shown) << typed;
+    EXPECT_EQ(ToGbk(picker_.dateTime().toString(ToQt(format))), shown) << typed;
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(ToGbk(picker_.text()), shown) << typed;
+    EXPECT_EQ(changes_, changes) << typed;
+  }
+}
+
+TEST_F(DateTimePickerTest, AClickSelectsAFieldAndNothingButDigitsEditsTheText) {
+  const QLineEdit& text = *picker_.findChild<QLineEdit*>();
+  Click(picker_, text.pos() + QPoint(text.fontMetrics().horizontalAdvance(ToQt("2024-0")), 8));
+  EXPECT_EQ(ToGbk(text.selectedText()), "05");
+  Type("1");
+  Click(picker_, QPoint(130, 10));
+  QApplication::clipboard()->setText(ToQt("2"));
+  for (const Qt::Key key : {Qt::Key_V, Qt::Key_X, Qt::Key_U}) Press(key, Qt::ControlModifier);
+  Press(Qt::Key_Delete);
+  PressWithText('2', Qt::AltModifier);
+  EXPECT_THAT(UseMenu(picker_), testing::IsEmpty());
+  EXPECT_EQ(ToGbk(picker_.text()), "2024-01-15");
+  Type("2");
+  EXPECT_EQ(picker_.date(), QDate(2024, 1, 2));
 }
 
 TEST_F(DateTimePickerTest, ASpinButtonRepeatsUntilTheMouseLeavesItOrLetsGo) {

@@ -3,21 +3,9 @@
 #include <stdexcept>
 
 #include "support/date_text.h"
+#include "ui/qt/picker_fields.h"
 
 namespace reentrust {
-namespace {
-
-QDateTimeEdit::Section FirstChangedField(const QDateTime& before, const QDateTime& after) {
-  if (before.date().year() != after.date().year()) return QDateTimeEdit::YearSection;
-  if (before.date().month() != after.date().month()) return QDateTimeEdit::MonthSection;
-  if (before.date().day() != after.date().day()) return QDateTimeEdit::DaySection;
-  if (before.time().hour() != after.time().hour()) return QDateTimeEdit::HourSection;
-  if (before.time().minute() != after.time().minute()) return QDateTimeEdit::MinuteSection;
-  if (before.time().second() != after.time().second()) return QDateTimeEdit::SecondSection;
-  return QDateTimeEdit::NoSection;
-}
-
-}  // namespace
 
 TQvDateTimePicker::TQvDateTimePicker(QWidget* parent) : PackWidget(parent) { SaveValue(); }
 

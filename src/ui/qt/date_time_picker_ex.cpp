@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 #include "support/date_text.h"
 #include "ui/qt/convert.h"
 #include "ui/qt/drawing.h"
+#include "ui/qt/pack_widget.h"
+#include "ui/qt/picker_fields.h"
 
 namespace reentrust {
 namespace {
@@ -21,7 +24,10 @@ constexpr std::chrono::milliseconds kNextRepeat(100);
 TDateTimePickerEx::TDateTimePickerEx(QWidget* parent)
     : QDateTimeEdit(QDateTime::currentDateTime(), parent), calendar_(new CalendarPopup(this)) {
   setMouseTracking(true);
-  lineEdit()->installEventFilter(this);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  lineEdit()->setReadOnly(true);
+  lineEdit()->setAttribute(Qt::WA_TransparentForMouseEvents);
   calendar_->on_chosen = [this](QDate day) { ChooseDay(day); };
   calendar_->on_closed = [this] { CloseUp(); };
   connect(&repeat_timer_, &QTimer::timeout, this, [this] {
@@ -77,18 +83,42 @@ void TDateTimePickerEx::SendKey(Qt::Key key) {
 void TDateTimePickerEx::Operate(const std::function<void()>& action) {
   if (!IsEditable()) return;
   const QDateTime before = dateTime();
-  const bool nested = std::exchange(operating_, true);
   action();
-  operating_ = nested;
-  if (!nested && dateTime() != before) DateTimeChanged(before);
+  if (dateTime() != before) DateTimeChanged(before);
 }
 
 // A field goes round. Were wrapping always on, a value set below the range would land at its top.
 void TDateTimePickerEx::stepBy(int steps) {
+  typed_digits_.clear();
   Operate([&] {
     setWrapping(true);
     QDateTimeEdit::stepBy(steps);
     setWrapping(false);
+  });
+}
+
+void TDateTimePickerEx::SelectField(int index) {
+  typed_digits_.clear();
+  setSelectedSection(sectionAt(std::max(std::min(index, sectionCount() - 1), 0)));
+}
+
+void TDateTimePickerEx::SelectFieldAt(QPoint point) {
+  lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(lineEdit()->mapFromParent(point)));
+  SelectField(currentSectionIndex());
+}
+
+// A field that is full, or that a separator ends, hands on to the next. One that makes no value starts again.
+void TDateTimePickerEx::TypeCharacter(char character) {
+  const int index = currentSectionIndex();
+  if (character < '0' || character > '9') {
+    const bool separates = !typed_digits_.isEmpty() && QChar::isPunct(character);
+    return SelectField(separates ? index + 1 : index);
+  }
+  typed_digits_ += QLatin1Char(character);
+  const TypedField typed = ReadTypedField(*this, typed_digits_);
+  Operate([&] {
+    if (typed.value) setDateTime(*typed.value);
+    typed.complete ? SelectField(typed.value ? index + 1 : index) : setSelectedSection(sectionAt(index));
   });
 }
 
@@ -136,12 +166,8 @@ bool TDateTimePickerEx::event(QEvent* event) {
   const bool handled = QDateTimeEdit::event(event);
   const QEvent::Type type = event->type();
   if (type == QEvent::Resize || type == QEvent::LayoutRequest || type == QEvent::StyleChange) PlaceText();
+  if (type == QEvent::FocusIn) SelectField(currentSectionIndex());
   return handled;
-}
-
-bool TDateTimePickerEx::eventFilter(QObject* receiver, QEvent* event) {
-  if (event->type() == QEvent::Enter) SetButtonState({});
-  return QDateTimeEdit::eventFilter(receiver, event);
 }
 
 // Tab leaves the picker; Left and Right move between its fields.
@@ -157,17 +183,31 @@ void TDateTimePickerEx::keyPressEvent(QKeyEvent* event) {
   const bool drops = key == Qt::Key_F4 || (key == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
   if (drops && !HasSpinButtons()) return DropDown();
   if (key == Qt::Key_Space && show_checkbox_) return ToggleCheck();
-  if (key == Qt::Key_Left || key == Qt::Key_Right) {
-    const int field = currentSectionIndex() + sectionCount() + (key == Qt::Key_Left ? -1 : 1);
-    return setSelectedSection(sectionAt(field % sectionCount()));
+  switch (key) {
+    case Qt::Key_Left:
+      return SelectField((currentSectionIndex() + sectionCount() - 1) % sectionCount());
+    case Qt::Key_Right:
+      return SelectField((currentSectionIndex() + 1) % sectionCount());
+    case Qt::Key_Home:
+      return SelectField(0);
+    case Qt::Key_End:
+      return SelectField(sectionCount() - 1);
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return QDateTimeEdit::keyPressEvent(event);
+    default:
+      const std::string character = TypedCharacter(*event);
+      if (character.size() == 1 && IsEditable()) TypeCharacter(character[0]);
+      if (character == kEnter || character == kEscape) event->ignore();  // they are the dialog's
   }
-  if (!IsEditable()) event->ignore();
-  Operate([&] { QDateTimeEdit::keyPressEvent(event); });
 }
 
 void TDateTimePickerEx::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   if (show_checkbox_ && CheckSquare(*this).contains(event->pos())) return ToggleCheck();
+  if (lineEdit()->geometry().contains(event->pos())) return SelectFieldAt(event->pos());
   if (HasSpinButtons() && ctl3d_) return QDateTimeEdit::mousePressEvent(event);
   const PickerButton button = ButtonAt(*this, event->pos());
   if (button == PickerButton::kNone) return SetButtonState({});

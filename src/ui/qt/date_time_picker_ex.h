@@ -15,6 +15,8 @@ enum TDTDateMode { dmComboBox, dmUpDown };
 
 // A date or time picker with an optional check box, a flat look and a blank display. A date in dmComboBox has a drop
 // button and a calendar; everything else has spin buttons. It starts at the present moment.
+//
+// The text is never edited: a digit goes straight into the value, so that what is shown is always what is read.
 class TDateTimePickerEx : public QDateTimeEdit, public PickerColors {
  public:
   explicit TDateTimePickerEx(QWidget* parent = nullptr);
@@ -78,7 +80,6 @@ class TDateTimePickerEx : public QDateTimeEdit, public PickerColors {
 
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* receiver, QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -101,6 +102,9 @@ class TDateTimePickerEx : public QDateTimeEdit, public PickerColors {
 
   // Runs something that the operator does, and reports a change of the value once.
   void Operate(const std::function<void()>& action);
+  void SelectField(int index);
+  void SelectFieldAt(QPoint point);
+  void TypeCharacter(char character);
   void ToggleCheck();
   void DropDown();
   void ChooseDay(QDate day);
@@ -119,7 +123,7 @@ class TDateTimePickerEx : public QDateTimeEdit, public PickerColors {
   bool ctl3d_ = true;
   bool show_blank_ = false;
 
-  bool operating_ = false;
+  QString typed_digits_;       // in the current field
   bool date_changed_ = false;  // since the calendar last closed
   ButtonState button_state_;
   QTimer repeat_timer_;
