@@ -134,6 +134,20 @@ TEST_F(SettingsDialogTest, StaysOpenWhenTheValuesCannotBeStored) {
   EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr("TSYSCONFIGURE"), HasSubstr("QvServerInfo.ini")));
 }
 
+TEST_F(SettingsDialogTest, StoresNoValueWhenOneIsRefused) {
+  const SettingValues before = CurrentSettings();
+  Execute(
+      "create trigger refuse before insert on TSYSCONFIGURE when new.VC_VALUE_NAME = 'CALL_SVC_FAIL_COUNT'"
+      " begin select raise(abort, 'refused'); end");
+  EXPECT_FALSE(Operate([this] {
+    Enter(0, "9");
+    Save();
+  }));
+  EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr("refused")));
+  LoadConfig();
+  EXPECT_EQ(CurrentSettings(), before);
+}
+
 TEST_F(SettingsDialogTest, HidesAFailedStatementWhereThatIsAsked) {
   const test::ScopedVariable masking("V58-SYS-63221", "1");
   Execute("create trigger refuse before insert on TSYSCONFIGURE begin select raise(abort, 'ORA-01031'); end");
