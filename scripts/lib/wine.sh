@@ -2,11 +2,11 @@
 
 WINE_PACKAGES=(wine wine32:i386 libodbc2:i386 odbc-postgresql:i386 xvfb locales fonts-wqy-microhei)
 
-# Some kernels are built without the means. A Wine that starts all the same has brought its own.
+# Whether a 32-bit program runs: some kernels are built without the means.
 # can_run_wine FOLDER
 can_run_wine() {
   echo 'movl $1, %eax; xorl %ebx, %ebx; int $0x80' | g++ -m32 -nostdlib -static -x assembler -o "$1/exit32" - &&
-    "$1/exit32" || wine --version
+    "$1/exit32"
 } &>/dev/null
 
 need_wine() {
