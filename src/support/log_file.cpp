@@ -37,8 +37,7 @@ void TLogFile::Append(std::string_view bytes, const platform::DateTime& today, p
     RotateIfFull();
     last_check_ = now;
   }
-  if (!file_.is_open()) file_.open(PathWith(".log"), std::ios::binary | std::ios::app);
-  if (!file_.write(bytes.data(), std::ssize(bytes)).flush()) {
+  if (!Opened().write(bytes.data(), std::ssize(bytes)).flush()) {
     const int error = errno;
     Close();
     throw std::system_error(error, std::generic_category(), platform::PathToGbk(PathWith(".log")));
@@ -49,11 +48,17 @@ std::filesystem::path TLogFile::PathWith(std::string_view suffix) const {
   return std::filesystem::path(stem_) += StrCat('_', date_, suffix);
 }
 
+std::ofstream& TLogFile::Opened() {
+  if (!file_.is_open()) file_.open(PathWith(".log"), std::ios::binary | std::ios::app);
+  return file_;
+}
+
 void TLogFile::RotateIfFull() {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(PathWith(".log"), error);
-  if (error || static_cast<double>(size) <= max_size_mb_ * kBytesPerMb) return;
+  // Not the size at the path, which Windows may leave stale while the file is open. On Linux the file may have moved.
+  const std::streamoff size = Opened().rdbuf()->pubseekoff(0, std::ios::end);
+  if (static_cast<double>(size) <= max_size_mb_ * kBytesPerMb) return;
   Close();
+  std::error_code error;
   std::filesystem::path aside;
   do {
     aside = PathWith(StrCat('_', sequence_++, ".log"));

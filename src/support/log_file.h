@@ -42,6 +42,7 @@ class TLogFile {
 
  private:
   std::filesystem::path PathWith(std::string_view suffix) const;
+  std::ofstream& Opened();
   void RotateIfFull();
 
   std::filesystem::path stem_;

@@ -72,6 +72,17 @@ TEST_F(Log, AFullFileMovesAsideAtMostOnceAMinuteAndEachDayHasItsOwn) {
   EXPECT_EQ(FileContents(folder_ / "a_2024-03-06.log"), "next day");
 }
 
+TEST_F(Log, TheSizeIsThatOfTheOpenFileWhereverItHasGone) {
+  TLogFile file(folder_ / "a", 3.0 / (1024 * 1024));
+  file.Append("full", {2024, 3, 5}, 0);
+  std::error_code refused;
+  std::filesystem::rename(folder_ / "a_2024-03-05.log", folder_ / "moved", refused);
+  if (refused) GTEST_SKIP() << "an open file cannot be moved here";
+  file.Append("new", {2024, 3, 5}, 60'001);
+  EXPECT_EQ(FileContents(folder_ / "moved"), "full");
+  EXPECT_EQ(FileContents(folder_ / "a_2024-03-05.log"), "new");
+}
+
 TEST_F(Log, AWriteThatDoesNotFitIsAFailure) {
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no full device here";
   std::filesystem::create_symlink("/dev/full", folder_ / "a_2024-03-05.log");
