@@ -53,7 +53,7 @@ std::string AskMainForm(const PublishedText& source) {
 }
 
 std::string Fetch(const PublishedText& source) {
-  int step = 0;  // numbered as the host's support staff know them
+  int step = 0;  // 0 asking for the main handle, 9 reading the block, 6 asking the main form
   std::intptr_t main_handle = -1;
   try {
     main_handle = static_cast<std::intptr_t>(GetMtMainHandle());
