@@ -53,13 +53,19 @@ class Dll : public DatabaseTest {
   }
 
   // Returns when the dialog has closed, which is for `operate` to bring about.
-  void Operate(const std::function<void()>& operate) {
+  void Operate(const std::function<void()>& operate, HWND parent = nullptr) {
     const std::jthread thread([&] {
       EXPECT_TRUE(WaitUntil([&] { return Focus() == Edit(0) && TextOf(Edit(7)) != ""; }));
       operate();
     });
-    EXPECT_EQ(platform::Send(host_->record.TaskWnd, {WM_TASK_CONFIG, TASK_CONFIG_NOW}), 1);
+    const platform::Message open{WM_TASK_CONFIG, TASK_CONFIG_NOW, reinterpret_cast<std::intptr_t>(parent)};
+    EXPECT_EQ(platform::Send(host_->record.TaskWnd, open), 1);
     EXPECT_FALSE(IsWindowVisible(dialog_));
+  }
+
+  static HWND MakeHostWindow() {
+    return CreateWindowExW(0, WC_STATICW, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                           nullptr, nullptr);
   }
 
   HWND Edit(int row) const { return Child(dialog_, WC_EDITW, row); }
@@ -156,6 +162,44 @@ TEST_P(Dll, APasteIsFilteredToo) {
     }
     PostMessageW(Focus(), WM_KEYDOWN, VK_ESCAPE, 0);
   });
+}
+
+TEST_P(Dll, TheParentOwnsTheDialogOnlyWhileItShows) {
+  const HWND parent = MakeHostWindow();
+  Operate(
+      [&] {
+        EXPECT_EQ(GetWindow(dialog_, GW_OWNER), parent);
+        EXPECT_FALSE(IsWindowEnabled(parent));
+        Click(L"取消");
+      },
+      parent);
+  EXPECT_EQ(GetWindow(dialog_, GW_OWNER), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(parent));
+  EXPECT_EQ(GetActiveWindow(), parent);
+  DestroyWindow(parent);
+}
+
+TEST_P(Dll, AParentThatOnlyTakesMessagesDoesNotHideTheDialog) {
+  Operate(
+      [&] {
+        EXPECT_TRUE(IsWindowVisible(dialog_));
+        Click(L"取消");
+      },
+      reinterpret_cast<HWND>(host_->handle()));
+}
+
+TEST_P(Dll, TheDialogOutlivesAParentThatIsDestroyedUnderIt) {
+  const HWND parent = MakeHostWindow();
+  Operate(
+      [&] {
+        Type(L"3");
+        SendMessageW(parent, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(parent));
+        EXPECT_TRUE(IsWindowVisible(dialog_));
+        Click(L"保存");
+      },
+      parent);
+  EXPECT_EQ(Stored("ENT_MLT_QUERY_COUNT"), "3");
 }
 
 TEST_P(Dll, AQuitEndsTheBoxAndTheDialogAndReachesTheHost) {

@@ -5,6 +5,7 @@
 #include "ui/rules/settings_form.h"
 #include "ui/rules/views.h"
 #include "ui/win32/integer_edit.h"
+#include "ui/win32/scoped_owner.h"
 
 namespace reentrust {
 namespace {
@@ -38,9 +39,9 @@ class TReentrustConfigFrm final : public SettingsDialog {
     platform::HandleMessages(dialog_.handle(), [this](const platform::Message& message) { return OnMessage(message); });
   }
 
-  // The parent does not become the dialog's owner: the host could then destroy the dialog along with it.
-  void ShowModal(WindowHandle) override {
+  void ShowModal(WindowHandle parent) override {
     if (IsWindowVisible(dialog_.handle())) return;
+    const ScopedOwner owner(dialog_.handle(), GetAncestor(reinterpret_cast<HWND>(parent), GA_ROOT));
     const HWND active = GetActiveWindow();
     const std::vector<HWND> disabled = DisableThreadWindows();
     dialog_.Centre(kSettingsClient);
