@@ -26,6 +26,7 @@ struct Centre {
   std::vector<Link*> links;
   std::map<std::string, std::int32_t> refusals = ParseRefusals(platform::EnvironmentValue(kRefusalsVariable));
   Settings last_settings;
+  std::vector<std::shared_ptr<IReferenceCounted>> kept;
 };
 
 Centre& TheCentre() {
@@ -83,6 +84,11 @@ bool TakeRefusal(const std::string& topic) {
 
 void RememberSettings(const Settings& settings) {
   WithCentre([&](Centre& centre) { centre.last_settings = settings; });
+}
+
+void KeepIfAsked(std::shared_ptr<IReferenceCounted> callback) {
+  if (platform::EnvironmentValue(kKeepCallbacksVariable).empty()) return;
+  WithCentre([&](Centre& centre) { centre.kept.push_back(std::move(callback)); });
 }
 
 REENTRUST_EXPORT int32_t McPublish(const char* topic, const char* const* names, const char* const* values,

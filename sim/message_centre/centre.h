@@ -2,9 +2,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "reentrust/messaging_sdk.h"
 #include "sim/message_centre/link.h"
 
 namespace reentrust::sim {
@@ -20,5 +22,8 @@ void Detach(Link& link);
 bool TakeRefusal(const std::string& topic);
 
 void RememberSettings(const Settings& settings);
+
+// Holds a callback object until the process ends, if the environment asks for that.
+void KeepIfAsked(std::shared_ptr<IReferenceCounted> callback);
 
 }  // namespace reentrust::sim

@@ -38,7 +38,9 @@ struct EsbMessage final : ReferenceCounted<IESBMessage> {};
 class Subscriber final : public ReferenceCounted<CSubscribeInterface> {
  public:
   Subscriber(std::shared_ptr<Link> link, ISubscriberCallback* callback)
-      : link_(std::move(link)), callback_(Retain(callback)) {}
+      : link_(std::move(link)), callback_(Retain(callback)) {
+    KeepIfAsked(callback_);
+  }
 
   int32_t AddSubscription(ISubscribeParameter* parameter, int32_t, void*, void*) override {
     Subscription subscription = static_cast<Parameter*>(parameter)->subscription;
@@ -69,6 +71,7 @@ class Connection final : public ReferenceCounted<IConnectionInterface> {
 
   int32_t BindCallback(IConnectionCallback* callback) override {
     callback_ = Retain(callback);
+    KeepIfAsked(callback_);
     return 0;
   }
 

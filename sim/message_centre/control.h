@@ -29,6 +29,9 @@ using McRefuseFunction = void(const char* topic, int32_t count);
 // The same from outside the process: TOPIC=COUNT, or several with commas between them. It is read once, on first use.
 inline constexpr char kRefusalsVariable[] = "REENTRUST_MC_REFUSE";
 
+// While this variable is not empty, the library keeps a reference to each callback object until the process ends.
+inline constexpr char kKeepCallbacksVariable[] = "REENTRUST_MC_KEEP_CALLBACKS";
+
 // A setting of the connection that was made last; empty when it had none of that name.
 using McSettingFunction = void(const char* section, const char* key, TextOut* value);
 

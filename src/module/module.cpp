@@ -3,7 +3,9 @@
 
 #include "engine/settings.h"
 #include "engine/task.h"
+#include "middleware/messaging/callbacks.h"
 #include "middleware/service_call.h"
+#include "platform/library.h"
 #include "support/date_text.h"
 #include "support/text_out.h"
 #include "ui/rules/views.h"
@@ -16,6 +18,14 @@ const struct LoadAndUnload {
   LoadAndUnload() { SetDateFormats(); }
   ~LoadAndUnload() { SetApplication(nullptr); }
 } load_and_unload;
+
+// The host destroys this last, just before it unloads the module. A callback object that the messaging library still
+// holds needs the module's code. The pin is for good, since the last Release could not return into unloaded code.
+struct UnloadGuard {
+  ~UnloadGuard() {
+    if (SdkCallbacks::AnyAlive()) platform::PinThisModule();
+  }
+};
 
 // The monitor window with the plain C face that the host sees.
 struct MonitorForm {
@@ -44,6 +54,7 @@ void CreateTask(TTaskHostRecord& record) {
   const TuxedoClient tuxedo = BindTuxedo();
   GetServiceLibrary();  // missing now is better than missing after a claim
 
+  HandOver(application, std::make_unique<UnloadGuard>());
   MonitorForm& monitor = HandOver(application, std::make_unique<MonitorForm>());
   monitor.window->SetCaption("撤补监控窗口");
   gTaskNo = record.TaskNo;

@@ -36,4 +36,7 @@ class Library {
   void* handle_;
 };
 
+// Keeps the library that holds the calling code loaded until the process ends, whoever unloads it.
+void PinThisModule();
+
 }  // namespace reentrust::platform

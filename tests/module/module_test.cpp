@@ -157,6 +157,17 @@ TEST_P(Host, SaysOnceWhichSettingKeepsItFromWorkingAndGoesOnWhenThatIsMended) {
   }
 }
 
+// The dynamic loader reports each library that it unmaps.
+TEST_P(Host, TheModuleUnloadsUnlessTheMessagingLibraryKeepsItsCallbacks) {
+  for (const bool kept : {false, true}) {
+    HostProcess host;
+    host.StartTask(database().connection_string(),
+                   {"LD_DEBUG=files", StrCat("REENTRUST_MC_KEEP_CALLBACKS=", kept ? "1" : "")});
+    EXPECT_EQ(host.Stop(), 0);
+    EXPECT_EQ(Contains(host.Output(), "/reentrust.so [0];  destroying link map"), !kept);
+  }
+}
+
 TEST_P(Host, MissingOptionalLibrariesStopNoOrder) {
   for (const char* file : {"pubfunmodel.so", "vc_ssh_ext_lib.so", "R8SDK.so"}) {
     ASSERT_TRUE(std::filesystem::remove(host_.folder() / file));

@@ -1,10 +1,14 @@
 // The DLL's windows, worked as an operator does, from a thread of the test while its main thread is the host's.
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "platform/library.h"
 #include "platform/win32/system.h"
 #include "platform/win32/wide.h"
+#include "sim/message_centre/control.h"
 #include "support/host_files.h"
+#include "support/text.h"
 #include "tests/common/fake_host.h"
 #include "tests/harness/database_test.h"
 
@@ -48,7 +52,7 @@ class Dll : public DatabaseTest {
     WNDCLASSW registered;
     EXPECT_FALSE(GetClassInfoW(instance, dialog_class, &registered));
     std::move(*module_).Unload();
-    EXPECT_EQ(GetModuleHandleW(L"reentrust.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandleW(L"reentrust.dll") != nullptr, stays_loaded_);
     EXPECT_EQ(FindWindowW(nullptr, L"撤补监控窗口"), nullptr);
   }
 
@@ -114,6 +118,7 @@ class Dll : public DatabaseTest {
   std::optional<platform::Library> module_;
   std::vector<std::function<void()>> owned_;
   HWND dialog_ = nullptr;
+  bool stays_loaded_ = false;
 };
 RUN_ON_POSTGRES(Dll);
 
@@ -200,6 +205,23 @@ TEST_P(Dll, TheDialogOutlivesAParentThatIsDestroyedUnderIt) {
       },
       parent);
   EXPECT_EQ(Stored("ENT_MLT_QUERY_COUNT"), "3");
+}
+
+TEST_P(Dll, StaysLoadedForAMessagingLibraryThatKeepsItsCallbacks) {
+  const ScopedVariable keep(sim::kKeepCallbacksVariable, "1");
+  const platform::SharedBlock address(StrCat(HOST_MC_ADDRESS_BLOCK, host_->handle()), sim::kMessageCentreAddress);
+  host_->intercept = [](const platform::Message& message) {
+    return message.id == WM_HOST_THREADCOUNT ? std::optional<std::intptr_t>(7) : std::nullopt;
+  };
+  std::atomic<bool> ended = false;
+  const std::jthread first([&] {
+    module_->Find<RunTollvaneFunction>("RunTollvane")(host_->record.Task, 1);
+    ended = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return std::ranges::count(host_->statuses, "5 线程[1]，初始化成功。") > 0; }));
+  platform::Send(host_->record.TaskWnd, {WM_TASK_STOP});
+  EXPECT_TRUE(WaitUntil([&] { return ended.load(); }));
+  stays_loaded_ = true;
 }
 
 TEST_P(Dll, AQuitEndsTheBoxAndTheDialogAndReachesTheHost) {

@@ -1,5 +1,6 @@
 #include "middleware/messaging/callbacks.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -7,11 +8,18 @@
 #include "support/text.h"
 
 namespace reentrust {
+namespace {
+
+// A gate lasts as long as the callback objects that share it.
+std::atomic<int> gates;
+
+}  // namespace
 
 // Lets notifications through to the listener until it is closed. No lock is held while one runs.
 class SdkCallbacks::Gate {
  public:
-  explicit Gate(SdkListener& listener) : listener_(&listener) {}
+  explicit Gate(SdkListener& listener) : listener_(&listener) { ++gates; }
+  ~Gate() { --gates; }
 
   void Pass(const std::function<void(SdkListener&)>& notify) {
     std::unique_lock lock(mutex_);
@@ -67,6 +75,8 @@ SdkCallbacks::SdkCallbacks(SdkListener& listener)
       for_subscriber_(new TSubCallBack(gate_)) {}
 
 void SdkCallbacks::Detach() { gate_->Close(); }
+
+bool SdkCallbacks::AnyAlive() { return gates > 0; }
 
 void RunAndLogErrors(std::string_view prefix, const std::function<void()>& action) noexcept {
   try {

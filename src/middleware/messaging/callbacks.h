@@ -34,6 +34,9 @@ class SdkCallbacks {
   // Waits for the notifications under way; later ones do nothing. Not to be called from a notification.
   void Detach();
 
+  // Whether any such object exists, be it only in the library's hands. While one does, its code must stay loaded.
+  static bool AnyAlive();
+
  private:
   class Gate;
   class TCallback;

@@ -32,4 +32,6 @@ void Library::Unload() && { dlclose(handle_); }
 
 void* Library::FindSymbol(const char* name) const { return dlsym(handle_, name); }
 
+void PinThisModule() { dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE); }
+
 }  // namespace reentrust::platform
