@@ -60,7 +60,7 @@ typedef struct TCountedTextHeader {
   int32_t ReferenceCount;  // -1: not counted, so a host that keeps the text copies it
   int32_t Length;
 } TCountedTextHeader;
-static_assert(sizeof(TCountedTextHeader) == 8);
+static_assert(sizeof(TCountedTextHeader) == 8, "TCountedTextHeader");
 
 // A message for a person.
 typedef struct TqvMsg {

@@ -5,6 +5,10 @@
 //
 // An object that a function returns carries one reference, which the caller releases. A callee that keeps an argument
 // adds a reference of its own. A returned text stays the object's, and is valid until the next call on that object.
+//
+// On 32-bit Windows every operation is __thiscall, the callbacks' too: the object comes in ECX, the arguments on the
+// stack, and the callee removes them. They are not __stdcall as in COM. The factories at the end are __cdecl: the
+// caller removes the arguments. A library with other conventions needs an adapter, or it corrupts the stack.
 #pragma once
 
 #include "reentrust/abi.h"
