@@ -33,8 +33,10 @@ start_wine() {
 
   with_wine wineserver -p
   at_exit 'with_wine wineserver -k; with_wine wineserver -w'
-  # Wine's own processes start here, so that they hold no test's output open.
-  with_wine wine wineboot &>"$folder/boot.log" </dev/null || fail "Wine did not start; see $1/boot.log"
+  # Wine's own processes start here, so that they hold no test's output open. Its desktop would end while no program
+  # runs, and start again from a test: an idle Notepad keeps it.
+  { with_wine wine wineboot && with_wine wine start /min notepad; } &>"$folder/boot.log" </dev/null ||
+    fail "Wine did not start; see $1/boot.log"
 }
 
 # with_wine [NAME=VALUE...] COMMAND...
