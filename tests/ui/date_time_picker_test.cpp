@@ -81,6 +81,7 @@ TEST_F(DateTimePickerTest, WhatIsTypedIsShownReadAndReportedAtOnce) {
       {"yyyy-MM-dd", QDateTimeEdit::YearSection, "2023", "2023-06-15", 1},  // the earliest of that year
       {"yyyy-MM-dd", QDateTimeEdit::YearSection, "2022", "2024-01-31", 0},
       {"yy/M/d", QDateTimeEdit::YearSection, "25x37", "25/3/7", 3},
+      {"d/M/yyyy", QDateTimeEdit::DaySection, "52", "5/2/2024", 2},  // the day's text becomes shorter
       {"HH:mm:ss", QDateTimeEdit::MinuteSection, "5", "09:05:45", 1},
       {"HH:mm:ss", QDateTimeEdit::HourSection, "14:0:3", "14:00:03", 4},
   };

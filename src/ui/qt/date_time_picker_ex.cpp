@@ -97,8 +97,12 @@ void TDateTimePickerEx::stepBy(int steps) {
   });
 }
 
+// Qt learns the current field from the caret's moves alone. A value whose text has just become shorter can leave the
+// caret where the selection of the next field puts it, and the keys would go on into the field before. From the end of
+// the text, the selection always moves the caret.
 void TDateTimePickerEx::SelectField(int index) {
   typed_digits_.clear();
+  lineEdit()->end(false);
   setSelectedSection(sectionAt(std::max(std::min(index, sectionCount() - 1), 0)));
 }
 
