@@ -36,8 +36,11 @@ std::string InsertOrders(std::span<const Order> orders) {
                ",", Quote(reference));
     StrAppend(requests, ",(", number, ",", number, ",", Quote(order.status), combination ? ",'1'," : ",'0',", number,
               ",'0',10.5,'0',1001,7)");
-    combination ? StrAppend(combinations, ",(", common, ",20)")
-                : StrAppend(singles, ",(", common, ",", Quote(order.special_flag), ")");
+    if (combination) {
+      StrAppend(combinations, ",(", common, ",20)");
+    } else {
+      StrAppend(singles, ",(", common, ",", Quote(order.special_flag), ")");
+    }
     for (int leg = 0; combination && leg < 2; ++leg) {
       StrAppend(legs, ",(", kFirstLeg + 2 * number + leg, ",", number, ",30,'leg", leg, "')");
     }

@@ -123,7 +123,11 @@ class Queue {
     if (descriptor_ < 0 || readable_ != IsEmpty()) return;
     readable_ = !readable_;
     eventfd_t count = 1;
-    readable_ ? eventfd_write(descriptor_, count) : eventfd_read(descriptor_, &count);
+    if (readable_) {
+      eventfd_write(descriptor_, count);
+    } else {
+      eventfd_read(descriptor_, &count);
+    }
   }
 
   std::deque<Letter> sent_;

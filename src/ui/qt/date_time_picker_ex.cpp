@@ -122,7 +122,11 @@ void TDateTimePickerEx::TypeCharacter(char character) {
   const TypedField typed = ReadTypedField(*this, typed_digits_);
   Operate([&] {
     if (typed.value) setDateTime(*typed.value);
-    typed.complete ? SelectField(typed.value ? index + 1 : index) : setSelectedSection(sectionAt(index));
+    if (typed.complete) {
+      SelectField(typed.value ? index + 1 : index);
+    } else {
+      setSelectedSection(sectionAt(index));
+    }
   });
 }
 

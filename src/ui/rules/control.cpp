@@ -88,7 +88,11 @@ bool ValueControl::Validate() {
   bool valid = true;
   if (IsModified()) {
     valid = CheckValue() && AskOwner();
-    valid ? SaveValue() : Reject();
+    if (valid) {
+      SaveValue();
+    } else {
+      Reject();
+    }
   }
   return valid_ = valid;
 }

@@ -252,7 +252,11 @@ bool TCustomQvComboBox::SelectItem(std::string_view an_item) {
 void TCustomQvComboBox::Choose() {
   if (OnClick) OnClick();
   clicked_index_ = currentIndex();
-  OnSelect ? OnSelect() : Change();
+  if (OnSelect) {
+    OnSelect();
+  } else {
+    Change();
+  }
 }
 
 void TCustomQvComboBox::Change() {
