@@ -48,7 +48,7 @@ UnitAmount ByMinimum(double requested, double unit, double minimum) {
   const bool has_minimum = AmountGreater(minimum, 0);
   const double amount = has_minimum && AtLeast(requested, minimum) ? Align(requested, unit) : requested;
   if (has_minimum ? AtLeast(amount, minimum) : !AmountGreater(minimum, amount)) return {amount};
-  return {amount, StrCat("待补单数量[", requested, "]小于最低数量限额[", minimum, "]，无需补单!")};
+  return {amount, StrCat("待补单数量[", amount, "]小于最低数量限额[", minimum, "]，无需补单!")};
 }
 
 // These sales may be for any amount, odd lots included.
