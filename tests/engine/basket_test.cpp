@@ -62,6 +62,44 @@ TEST_P(Basket, AnEarlierRefusalDoesNotDecideAnAttemptOfUnknownOutcome) {
                                 HasSubstr("核对。[l_reentrust_serial_no=2][c_reentrust_status=7]")));
 }
 
+TEST_P(Basket, AnOrderPlacedWithoutAUsableNumberStaysClaimedAndKeepsItsPreentrust) {
+  database().Execute("insert into tfuturepreentrusts values (2, 30, 'a''b', '1', '1', 5000, '0')");
+  const std::string entries =
+      "<EntrustCount>4</EntrustCount><EntrustMsg0>0|0|71|0||0||1</EntrustMsg0><EntrustMsg1>0|0|-5|0||0||2</EntrustMsg1>"
+      "<EntrustMsg2>0|0|x7|0||0||3</EntrustMsg2><EntrustMsg3>0|0|123456789012345678901234567890|0||0||4</EntrustMsg3>";
+  replies_ = {Accepted(entries)};
+  Process({Stock(1), {.serial_no = 2, .code = "a'b", .special_flag = "2"}, Stock(3), Stock(4)});
+  Pass();
+  Read();
+  Pass();
+  EXPECT_THAT(calls_, ElementsAre("svc_mlt_entr 1,2,3,4"));
+  EXPECT_EQ(database().Outcomes(), "5:71 7 7 7");
+  EXPECT_EQ(database().Text("select l_today_entrust_amount, c_status from tfuturepreentrusts"), "5000:0");
+  EXPECT_EQ(totals_.iSuccessCount, 4);
+  EXPECT_THAT(
+      host_->statuses,
+      ElementsAre("6 [UnPackBasketSvc][aThreadIndex:4][svc_mlt_entr]服务返回串有误，委托序号无效,无法反填到撤补表。"));
+  EXPECT_THAT(Told(), IsEmpty());
+  const std::string log = ErrorLog();
+  EXPECT_THAT(log, HasSubstr(entries));
+  for (const int serial_no : {2, 3, 4}) {
+    EXPECT_THAT(log, HasSubstr(StrCat("[Unsettled]委托已下达，但未返回委托序号，请人工核对。[l_reentrust_serial_no=",
+                                      serial_no, "][c_reentrust_status=5][l_new_entrust_serial_no=0]")));
+  }
+}
+
+TEST_P(Basket, AnEntryProvesItsOrderPlacedEvenWhenTheStatusCannotBeRead) {
+  replies_ = {{0, "<ErrCode>0</ErrCode>" + Entries({{1, 0, 71}, {2, 0, 0}, {3, 9, 73}})}};
+  Process({Stock(1), Stock(2), Stock(3)});
+  Pass();
+  EXPECT_THAT(calls_, ElementsAre("svc_mlt_entr 1,2,3"));
+  EXPECT_EQ(database().Outcomes(), "5:71 7 7");
+  EXPECT_EQ(totals_.iSuccessCount, 1);
+  EXPECT_THAT(ErrorLog(),
+              AllOf(HasSubstr("核对。[l_reentrust_serial_no=2][c_reentrust_status=7][l_new_entrust_serial_no=0]"),
+                    HasSubstr("核对。[l_reentrust_serial_no=3][c_reentrust_status=7][l_new_entrust_serial_no=73]")));
+}
+
 TEST_P(Basket, AnErrorWhileTheEntriesAreReadLeavesOpenWhatIsNotProvedPlaced) {
   ServiceLibrary library = GetServiceLibrary();
   library.StrToIntNE = [](const char* text) {

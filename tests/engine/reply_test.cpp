@@ -6,23 +6,34 @@ namespace reentrust {
 namespace {
 
 std::string Describe(const Outcome& outcome) {
-  if (const auto* placed = std::get_if<Placed>(&outcome)) return StrCat("placed ", placed->serial_no.value_or(-1));
+  if (const auto* placed = std::get_if<Placed>(&outcome)) {
+    return StrCat("placed ", placed->serial_no ? placed->serial_no->value() : -1);
+  }
   if (const auto* refused = std::get_if<Refused>(&outcome)) {
     return StrCat("refused ", refused->code.value_or(-1), ' ', refused->reason);
   }
-  return "unknown";
+  const auto& serial_no = std::get<Unknown>(outcome).serial_no;
+  return serial_no ? StrCat("unknown ", serial_no->value()) : "unknown";
 }
 
 TEST(Reply, OfOneOrder) {
   const std::pair<CallResult, const char*> cases[] = {
       {{0, "<ErrCode>0</ErrCode><ErrMsg></ErrMsg><no>77</no>"}, "placed 77"},
       {{0, "<ErrCode>0</ErrCode><ErrMsg></ErrMsg><no>x</no>"}, "placed -1"},
+      {{0, "<ErrCode>0</ErrCode><ErrMsg></ErrMsg><no>-5</no>"}, "placed -1"},
+      {{0, "<ErrCode>0</ErrCode><ErrMsg></ErrMsg><no>0</no>"}, "placed -1"},
+      {{0, "<ErrCode>0</ErrCode><ErrMsg></ErrMsg><no>123456789012345678901234567890</no>"}, "placed -1"},
       {{0, "<ErrCode>5</ErrCode><ErrMsg>no</ErrMsg><no>77</no>"}, "refused 5 no"},
-      {{0, "<ErrCode>0</ErrCode><no>77</no>"}, "unknown"},
+      {{0, "<ErrCode>0</ErrCode><no>77</no>"}, "placed 77"},
+      {{0, "<ErrCode>0</ErrCode><no>-5</no>"}, "unknown"},
       {{0, "<ErrCode>ok</ErrCode><ErrMsg></ErrMsg>"}, "unknown"},
+      {{0, "<ErrCode>ok</ErrCode><ErrMsg></ErrMsg><no>77</no>"}, "unknown 77"},
+      {{0, "<ErrCode>5</ErrCode><no>77</no>"}, "unknown 77"},
       {{-1, "<ErrCode>0</ErrCode><ErrMsg>late</ErrMsg>"}, "refused 0 late"},
       {{-1, "<ErrCode>0</ErrCode><ErrMsg>late</ErrMsg><no>0</no>"}, "refused 0 late"},
+      {{-1, "<ErrCode>0</ErrCode><ErrMsg>late</ErrMsg><no>-5</no>"}, "refused 0 late"},
       {{-1, "<ErrCode>0</ErrCode><no>77</no>"}, "placed 77"},
+      {{-1, "<ErrCode>0</ErrCode><ErrMsg>late</ErrMsg><no>7</no>"}, "placed 7"},
       {{-1, "timeout"}, "refused -1 timeout"},
   };
   for (const auto& [call, expected] : cases) EXPECT_EQ(Describe(ReadOrderReply(call, "no")), expected) << call.reply;
@@ -34,7 +45,10 @@ TEST(Reply, OfAnOrderInABasket) {
     const char *entry, *expected;
   } cases[] = {
       {0, 0, "0|0|77|0||0||1", "placed 77"},
-      {0, 0, "0|0||0||0||1", "placed 0"},
+      {0, 0, "0|0||0||0||1", "placed -1"},
+      {0, 0, "0|0|-5|0||0||1", "placed -1"},
+      {0, 0, "0|0|x7|0||0||1", "placed -1"},
+      {0, 0, "0|0|123456789012345678901234567890|0||0||1", "placed -1"},
       {0, 0, "0|0|0|0||9|a\x96\x7C|1", "refused 9 a\x96\x7C"},
       {0, 0, "0|0|77|0||0||2", "unknown"},
       {0, 0, "0|0|77|0||||1", "unknown"},
@@ -50,6 +64,16 @@ TEST(Reply, OfAnOrderInABasket) {
                "</EntrustMsg0>");
     EXPECT_EQ(Describe(BasketReply({call, text}, 2, GetServiceLibrary()).OutcomeOf(1)), expected) << text;
   }
+}
+
+TEST(Reply, AnEntryThatProvesItsOrderPlacedOutweighsAStatusThatCannotBeRead) {
+  const BasketReply reply({0,
+                           "<ErrCode>0</ErrCode><EntrustCount>3</EntrustCount><EntrustMsg0>0|0|71|0||0||1</EntrustMsg0>"
+                           "<EntrustMsg1>0|0|0|0||0||2</EntrustMsg1><EntrustMsg2>0|0|73|0||9|no|3</EntrustMsg2>"},
+                          3, GetServiceLibrary());
+  EXPECT_EQ(Describe(reply.OutcomeOf(1)), "placed 71");
+  EXPECT_EQ(Describe(reply.OutcomeOf(2)), "unknown");
+  EXPECT_EQ(Describe(reply.OutcomeOf(3)), "unknown 73");
 }
 
 TEST(Reply, ARefusalWhoseTextShiftsItsPositionDoesNotOverruleAPlacedOrder) {

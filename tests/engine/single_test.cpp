@@ -7,6 +7,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 using Single = EngineTest;
 RUN_ON_SQLITE(Single);
@@ -42,7 +43,7 @@ TEST_P(Single, EachReplyHasItsOutcomeItsStatusAndItsNumberOfAttempts) {
        "6 [CallCmmtftrService][aThreadIndex:4][svc_cmmtftr_ent]服务返回串有误，没有ErrCode或ErrMsg字段"},
       {Repo, Accepted(), 1, "7",
        "6 [svc_single_entr]服务返回串有误，没有l_entrust_serial_no字段,无法反填到撤补表。,原委托序号为8"},
-      {Arbitrage, Accepted(), 1, "5",
+      {Arbitrage, Accepted(), 1, "7",
        "6 "
        "[CallCmmtftrService][aThreadIndex:4][svc_cmmtftr_ent]服务返回串有误，没有l_batch_serial_no字段,"
        "无法循环解析返回串。"},
@@ -70,7 +71,61 @@ TEST_P(Single, EachReplyHasItsOutcomeItsStatusAndItsNumberOfAttempts) {
   EXPECT_EQ(totals_.iFailCount, 5);
   EXPECT_THAT(ErrorLog(),
               AllOf(HasSubstr("核对。[l_reentrust_serial_no=6]"), HasSubstr("核对。[l_reentrust_serial_no=7]"),
-                    HasSubstr("核对。[l_reentrust_serial_no=8][c_reentrust_status=5]")));
+                    HasSubstr("核对。[l_reentrust_serial_no=8][c_reentrust_status=5]"),
+                    HasSubstr("核对。[l_reentrust_serial_no=9][c_reentrust_status=5][l_new_entrust_serial_no=0]")));
+}
+
+// Code 0 and a number above 0 prove an order placed. Code 0 with any other number places it where nobody can find it.
+TEST_P(Single, AnOrderIsDoneOnlyWithANumberThatFindsIt) {
+  constexpr std::string_view kPlaced = "委托已下达，但未返回委托序号";
+  constexpr std::string_view kUnknown = "服务返回串无法解析，委托结果未知";
+  const struct {
+    Order (*order)(std::int32_t, std::string);
+    CallResult reply;
+    const char* outcome;
+    std::string_view unsettled = "";  // why the row has its line
+    std::int32_t unsettled_serial_no = 0;
+  } cases[] = {
+      {Repo, Accepted("<l_entrust_serial_no>-5</l_entrust_serial_no>"), "7", kPlaced},
+      {Repo, Accepted("<l_entrust_serial_no>123456789012345678901234567890</l_entrust_serial_no>"), "7", kPlaced},
+      {Arbitrage, Accepted("<l_batch_serial_no>x7</l_batch_serial_no>"), "7", kPlaced},
+      {Arbitrage, Accepted("<l_batch_serial_no>-5</l_batch_serial_no>"), "7", kPlaced},
+      {Repo, {0, "<ErrCode>0</ErrCode><l_entrust_serial_no>75</l_entrust_serial_no>"}, "5:75"},
+      {Arbitrage, {0, "<ErrCode>0</ErrCode><l_batch_serial_no>76</l_batch_serial_no>"}, "5:76"},
+      {Repo, {1, "<ErrCode>0</ErrCode><ErrMsg>late</ErrMsg><l_entrust_serial_no>77</l_entrust_serial_no>"}, "5:77"},
+      {Repo,
+       {0, "<ErrCode>ok</ErrCode><ErrMsg></ErrMsg><l_entrust_serial_no>78</l_entrust_serial_no>"},
+       "7",
+       kUnknown,
+       78},
+      {Arbitrage, {0, "<ErrCode>7</ErrCode><l_batch_serial_no>79</l_batch_serial_no>"}, "7", kUnknown, 79},
+  };
+  std::int32_t serial_no = 0;
+  for (const auto& [order, reply, outcome, unsettled, unsettled_serial_no] : cases) {
+    SCOPED_TRACE(++serial_no);
+    replies_.assign(2, reply);
+    Process({order(serial_no, "")});
+    Pass();
+    Read();
+    Pass();
+    EXPECT_THAT(database().Outcomes(), testing::EndsWith(outcome));
+  }
+  EXPECT_EQ(calls_.size(), std::size(cases));
+  EXPECT_EQ(totals_.iSuccessCount, 7);
+  EXPECT_THAT(Told(), IsEmpty());
+  const std::string log = ErrorLog();
+  serial_no = 0;
+  for (const auto& [order, reply, outcome, unsettled, unsettled_serial_no] : cases) {
+    const std::string row = StrCat("，请人工核对。[l_reentrust_serial_no=", ++serial_no, "]");
+    if (unsettled.empty()) {
+      EXPECT_THAT(log, Not(HasSubstr(row)));
+      continue;
+    }
+    EXPECT_THAT(
+        log, AllOf(HasSubstr(StrCat("[Unsettled]", unsettled, row, "[c_reentrust_status=", unsettled == kPlaced ? 5 : 7,
+                                    "][l_new_entrust_serial_no=", unsettled_serial_no, "]")),
+                   HasSubstr(reply.reply)));
+  }
 }
 
 TEST_P(Single, TheUserMessageGoesToTheAdviserBeforeTheOperator) {

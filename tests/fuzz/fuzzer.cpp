@@ -14,18 +14,38 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+constexpr std::size_t kBasketSize = 3;
+
+// Code 0 and a number above 0 prove an order placed, whatever else the reply says, and nothing else gives it a number.
+void CheckOrderReply(const CallResult& call) {
+  const TqvPackage reply(call.reply);
+  const std::optional<std::int32_t> serial_no = reply.GetIntValue("l_entrust_serial_no");
+  const Outcome outcome = ReadOrderReply(call, "l_entrust_serial_no");
+  const auto* placed = std::get_if<Placed>(&outcome);
+  Require((reply.GetIntValue("ErrCode") == 0 && serial_no > 0) == (placed && placed->serial_no));
+  Require(!placed || (placed->serial_no ? placed->serial_no->value() == serial_no : call.answered()));
+  Require(call.answered() || !std::holds_alternative<Unknown>(outcome));
+}
+
+// The same for each entry, and an entry's order is placed without a number only when the basket was accepted.
+void CheckBasketReply(const CallResult& call) {
+  const BasketReply reply(call, kBasketSize, GetServiceLibrary());
+  Require(reply.missing().size() <= kBasketSize);
+  const bool accepted = call.answered() && std::holds_alternative<Placed>(reply.overall());
+  for (std::size_t position = 1; position <= kBasketSize; ++position) {
+    const TMltEntrReturnData* entry = reply.entries().Find(static_cast<std::int64_t>(position));
+    const Outcome outcome = reply.OutcomeOf(position);
+    const auto* placed = std::get_if<Placed>(&outcome);
+    Require((entry && entry->iErrorCode == 0 && entry->iNewEntrustSerialNo > 0) == (placed && placed->serial_no));
+    Require(!placed || (placed->serial_no ? placed->serial_no->value() == entry->iNewEntrustSerialNo : accepted));
+  }
+}
+
 void ReadReplies(std::string_view text) {
-  constexpr std::size_t kBasketSize = 3;
   for (const std::int32_t code : {0, -1}) {
     const CallResult call{code, std::string(text)};
-    Require(call.answered() || std::holds_alternative<Refused>(ReadOrderReply(call, "l_entrust_serial_no")));
-    const BasketReply reply(call, kBasketSize, GetServiceLibrary());
-    Require(reply.missing().size() <= kBasketSize);
-    for (std::size_t position = 1; position <= kBasketSize; ++position) {
-      const Outcome outcome = reply.OutcomeOf(position);
-      const auto* placed = std::get_if<Placed>(&outcome);
-      Require(!placed || call.answered() || placed->serial_no > 0);
-    }
+    CheckOrderReply(call);
+    CheckBasketReply(call);
   }
 }
 

@@ -69,23 +69,31 @@ class BasketSettlement {
     KeepPlacedAndRetry(text);
   }
 
+  // Of such a reply only the entries that prove their orders placed count.
   void SettleUnreadable() {
     const std::string text = StrCat(tag_, "[", service_, "]", kUnreadableReply);
     worker_.task.Report(StatusKind::kError, text);
     log_.WriteErrorLog(text, ",发送串{", request_, "],返回串[", result_.reply, "]");
-    for (const Row& row : rows_) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) TakeOutcome(rows_[i], i + 1);
+    std::erase_if(rows_, [&](const Row& row) {
+      if (row->c_reentrust_status == kDone) return false;
       log_.WriteErrorLog(tag_, kUnreadableReply, "，数据销毁[", *row, "]");
       LogUnsettled(log_, *row, kOutcomeUnknown);
-    }
+      return true;
+    });
+    KeepPlaced();
   }
 
   // A request that failed as a whole may still have placed some of its orders.
   void KeepPlacedAndRetry(std::string_view text) {
-    if (!rows_.empty()) {
-      WriteBack();
-      Finish();
-    }
+    KeepPlaced();
     ReDealEntrustData(worker_, std::move(refused_), text, SvcKind::kBasket);
+  }
+
+  void KeepPlaced() const {
+    if (rows_.empty()) return;
+    WriteBack();
+    Finish();
   }
 
   void ReDealFailedBasketRows() {
@@ -116,18 +124,30 @@ class BasketSettlement {
       if (row->c_reentrust_status == kDone) continue;
       LogUnsettled(log_, *row, error ? kOutcomeUnknown : "服务返回串中没有该委托，委托结果未知");
     }
+    if (!unnumbered_.empty()) {
+      ReportWithReply(worker_, StrCat(unpack_tag_, "[", service_, "]服务返回串有误，委托序号无效,无法反填到撤补表。"),
+                      result_.reply);
+    }
+    for (const Row& row : unnumbered_) LogUnsettled(log_, *row, kPlacedWithoutNumber);
     log_.WriteDetailLog(unpack_tag_, "处理完成。");
   }
 
+  // A placed order without its number leaves rows_ too, so that no write-back takes it for one that was not placed.
   void TakeOutcome(Row& row, std::size_t position) {
     const Outcome outcome = reply_.OutcomeOf(position);
     const TMltEntrReturnData* entry = reply_.entries().Find(static_cast<std::int64_t>(position));
     if (const auto* placed = std::get_if<Placed>(&outcome)) {
       row->c_reentrust_status = kDone;
-      row->l_new_entrust_serial_no = *placed->serial_no;
+      if (placed->serial_no) {
+        row->l_new_entrust_serial_no = placed->serial_no->value();
+      } else {
+        unnumbered_.push_back(std::move(row));
+      }
     } else if (std::holds_alternative<Refused>(outcome)) {
       refused_.push_back(std::move(row));
       if (entry && entry->iErrorCode != 0) NoteRefusal(*refused_.back(), *entry);
+    } else {
+      NoteSerialNo(*row, std::get<Unknown>(outcome));
     }
     if (entry && (entry->iErrorCode == 0 || IsHint(entry->iErrorCode))) ++counted_;
   }
@@ -181,7 +201,7 @@ class BasketSettlement {
   }
 
   void Finish() const {
-    std::int32_t placed = 0;
+    auto placed = static_cast<std::int32_t>(unnumbered_.size());
     for (const Row& row : rows_) {
       log_.WriteDetailLog(tag_, "调用服务成功，销毁内存数据：[", *row, "]");
       if (row->c_reentrust_status == kDone) ++placed;
@@ -201,6 +221,7 @@ class BasketSettlement {
   std::string message_ = reply_.message();  // for the refused rows of an accepted request
   Rows rows_;
   Rows refused_;
+  Rows unnumbered_;           // placed, but the reply gave no number that would find the order
   std::int32_t counted_ = 0;  // entries that need no general failure text: placed, or refused with a hint
 };
 

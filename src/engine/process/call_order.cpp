@@ -77,9 +77,9 @@ void WriteBackSingle(const OrderCall& call, TEntrustData& row, const Placed& pla
                row.l_re_cancel_serial_no);
     task.Report(StatusKind::kError, text);
     task.log.WriteErrorLog(call.routine, text, ",[", call.result.reply, "]");
-    return LogUnsettled(task.log, row, "委托已下达，但未返回委托序号");
+    return LogUnsettled(task.log, row, kPlacedWithoutNumber);
   }
-  row.l_new_entrust_serial_no = *placed.serial_no;
+  row.l_new_entrust_serial_no = placed.serial_no->value();
   task.log.WriteDetailLog(call.tag, "调用[", call.service, "]成功,获取反填委托序号。[aEntrustData:", row, "]");
   if (const auto [written, error] = BackFillEntrust2Reentrust(call.worker.db, row); !written) {
     const std::string text = StrCat("[", call.service, "]调用成功，反填新下达委托序号到撤补表失败。");
@@ -96,9 +96,12 @@ void WriteBackCombination(const OrderCall& call, TEntrustData& row, const Placed
   const auto report = [&](std::string_view problem) {
     ReportWithReply(call.worker, StrCat(call.tag, "[", call.service, "]", problem), call.result.reply);
   };
-  if (!placed.serial_no) report("服务返回串有误，没有l_batch_serial_no字段,无法循环解析返回串。");
   row.c_reentrust_status = kDone;
-  row.l_new_entrust_serial_no = placed.serial_no.value_or(0);
+  if (!placed.serial_no) {
+    report("服务返回串有误，没有l_batch_serial_no字段,无法循环解析返回串。");
+    return LogUnsettled(task.log, row, kPlacedWithoutNumber);
+  }
+  row.l_new_entrust_serial_no = placed.serial_no->value();
   task.log.WriteDetailLog(call.tag, "回填相关字段后[", row, "]");
   if (!BackFillEntrust2Reentrust(call.worker.db, row).written) report("调用成功，反填新下达委托批号到撤补表失败。");
   task.log.WriteDetailLog(call.tag, "BackFillEntrust2Reentrust");
@@ -149,6 +152,7 @@ void CallSingleService(Worker& worker, const std::string& request, Row row) {
     const std::string text = StrCat(call.routine, "线程[", worker.index, "]调用[", *service, "]", kUnreadableReply);
     worker.task.Report(StatusKind::kError, text);
     log.WriteErrorLog(call.routine, text, ",发送串{", request, "],返回串[", call.result.reply, "]");
+    NoteSerialNo(*row, std::get<Unknown>(outcome));
     LogUnsettled(log, *row, kOutcomeUnknown);
   }
 }
@@ -173,6 +177,7 @@ void CallCmmtftrService(Worker& worker, const std::string& request, Row row, con
     const std::string text = StrCat(call.tag, "[", call.service, "]", kUnreadableReply);
     worker.task.Report(StatusKind::kError, text);
     log.WriteErrorLog(text, ",发送串{", request, "],返回串[", call.result.reply, "][aEntrustData:", *row, "]");
+    NoteSerialNo(*row, std::get<Unknown>(outcome));
     LogUnsettled(log, *row, kOutcomeUnknown);
   }
 }

@@ -47,16 +47,23 @@ std::optional<TMltEntrReturnData> ReadEntry(const std::string& line, const Servi
   return TMltEntrReturnData{line, integer(3).value_or(0), *code, text(7), *position};
 }
 
-bool ProvesPlaced(const TMltEntrReturnData& entry) { return entry.iErrorCode == 0 && entry.iNewEntrustSerialNo > 0; }
+// Whatever else the reply says, the order exists.
+bool ProvesPlaced(std::optional<std::int32_t> code, const std::optional<SerialNo>& serial_no) {
+  return code == 0 && serial_no;
+}
+
+std::optional<SerialNo> SerialNoOf(const TMltEntrReturnData& entry) { return SerialNo::Of(entry.iNewEntrustSerialNo); }
+
+bool ProvesPlaced(const TMltEntrReturnData& entry) { return ProvesPlaced(entry.iErrorCode, SerialNoOf(entry)); }
 
 }  // namespace
 
 Outcome ReadOrderReply(const CallResult& call, std::string_view serial_item) {
   const TqvPackage reply(call.reply);
-  const std::optional<std::int32_t> serial_no = reply.GetIntValue(serial_item);
-  if (!call.answered() && reply.GetIntValue("ErrCode") == 0 && serial_no > 0) return Placed{serial_no};
+  const std::optional<SerialNo> serial_no = SerialNo::Of(reply.GetIntValue(serial_item));
+  if (ProvesPlaced(reply.GetIntValue("ErrCode"), serial_no)) return Placed{serial_no};
   const Outcome status = ReadStatus(call, reply);
-  return std::holds_alternative<Placed>(status) ? Placed{serial_no} : status;
+  return std::holds_alternative<Unknown>(status) ? Unknown{serial_no} : status;
 }
 
 BasketReply::BasketReply(const CallResult& call, std::size_t basket_size, const ServiceLibrary& library) {
@@ -86,14 +93,14 @@ void BasketReply::Keep(TMltEntrReturnData entry) {
 }
 
 Outcome BasketReply::OutcomeOf(std::size_t position) const {
-  if (std::holds_alternative<Unknown>(overall_)) return Unknown{};
-  const bool accepted = std::holds_alternative<Placed>(overall_);
   const TMltEntrReturnData* entry = entries_.Find(static_cast<std::int64_t>(position));
-  if (entry && ProvesPlaced(*entry)) return Placed{entry->iNewEntrustSerialNo};
-  if (error_) return Unknown{};  // the entry that could not be read may have placed it
+  const std::optional<SerialNo> serial_no = entry ? SerialNoOf(*entry) : std::nullopt;
+  if (entry && ProvesPlaced(*entry)) return Placed{serial_no};
+  if (error_ || std::holds_alternative<Unknown>(overall_)) return Unknown{serial_no};  // either may hide a placed order
+  const bool accepted = std::holds_alternative<Placed>(overall_);
   if (!entry) return accepted ? Unknown{} : overall_;
   if (entry->iErrorCode != 0) return Refused{entry->iErrorCode, entry->sErrorMsg};
-  return accepted ? Placed{entry->iNewEntrustSerialNo} : overall_;
+  return accepted ? Placed{} : overall_;
 }
 
 }  // namespace reentrust

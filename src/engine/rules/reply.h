@@ -13,9 +13,25 @@
 
 namespace reentrust {
 
-// The order exists. It must never be sent again.
+// The number by which the trading system knows a new order. No number below 1 can find one.
+class SerialNo {
+ public:
+  // None unless the number is above 0.
+  static std::optional<SerialNo> Of(std::optional<std::int32_t> number) {
+    return number > 0 ? std::optional(SerialNo(*number)) : std::nullopt;
+  }
+
+  std::int32_t value() const { return value_; }
+
+ private:
+  explicit SerialNo(std::int32_t value) : value_(value) {}
+
+  std::int32_t value_;
+};
+
+// The order exists. It must never be sent again. Without its number nobody can find it, and the row is left claimed.
 struct Placed {
-  std::optional<std::int32_t> serial_no;
+  std::optional<SerialNo> serial_no;
 };
 
 // The order does not exist, and may be sent again.
@@ -25,12 +41,14 @@ struct Refused {
 };
 
 // The order may exist. It must not be sent again, and nobody may be told that it failed.
-struct Unknown {};
+struct Unknown {
+  std::optional<SerialNo> serial_no;  // one that the reply gave, for whoever looks for the order
+};
 
 using Outcome = std::variant<Placed, Refused, Unknown>;
 
-// The reply to a single or an arbitrage request; `serial_item` is the item that numbers the new order. Code 0
-// with such a number means placed, even when the call failed.
+// The reply to a single or an arbitrage request; `serial_item` is the item that numbers the new order. Code 0 with a
+// number above 0 proves the order placed, even when the call failed or the reply has no "ErrMsg".
 Outcome ReadOrderReply(const CallResult& call, std::string_view serial_item);
 
 // One order's line in a basket reply. The columns that the engine has no use for are not kept.
@@ -62,13 +80,14 @@ class BasketReply {
   const std::vector<std::int32_t>& missing() const { return missing_; }
 
   // By position. An entry whose code or position is not an integer is none; of two for one position the first counts,
-  // unless only the second has code 0 and a serial number.
+  // unless only the second proves its order placed.
   const TOrderList<TMltEntrReturnData>& entries() const { return entries_; }
 
   // What was thrown while an entry was read. Every order that no entry proves placed is then of unknown outcome.
   const std::optional<std::string>& error() const { return error_; }
 
-  // Of the order at `position`, counted from 1.
+  // Of the order at `position`, counted from 1. An entry with code 0 and a number above 0 proves it placed, whatever
+  // the request as a whole came to.
   Outcome OutcomeOf(std::size_t position) const;
 
  private:
