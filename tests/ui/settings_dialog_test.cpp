@@ -14,6 +14,7 @@
 namespace reentrust {
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -51,6 +52,11 @@ class SettingsDialogTest : public test::UiTest {
 
   QLineEdit& Edit(int row) { return *window_->findChildren<QLineEdit*>().at(row); }
   std::string Text(int row) { return ToGbk(Edit(row).text()); }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (int row = 0; row < std::ssize(SettingValues()); ++row) texts.push_back(Text(row));
+    return texts;
+  }
   void Save() { Click(*window_->findChildren<QPushButton*>().at(0)); }
   void Cancel() { Click(*window_->findChildren<QPushButton*>().at(1)); }
 
@@ -114,6 +120,43 @@ TEST_F(SettingsDialogTest, ACorrectionReplacesTheRestoredValue) {
   EXPECT_EQ(gReentrustSetting.iCallSvcFailCount, 2);
 }
 
+TEST_F(SettingsDialogTest, ShowsTheStoredValuesAsTheyAreAndSavesNoneOutOfItsRange) {
+  const SettingValues stored = {0, 11, 2, 2, 101, 5000, -500, 21};
+  SaveConfig(stored);
+  EXPECT_TRUE(Operate([&] {
+    EXPECT_THAT(Texts(), ElementsAre("0", "11", "2", "2", "101", "5,000", "-500", "21"));
+    Enter(3, "3");
+    const std::pair<const char*, const char*> refusals[] = {
+        {"撤补篮子委托查询线程数范围在[1-10]", "1"},        {"撤补套利委托查询线程数范围在[1-10]", "10"},
+        {"无消息查询数据库间隔（秒）范围在[1-100]", "100"}, {"一次查询数据库数据最大条数范围在[1-1000]", "700"},
+        {"篮子委托服务调用最大笔数范围在[1-1000]", "999"},  {"调用服务失败重复调用次数范围在[1-20]", "20"},
+    };
+    for (const auto& [message, correction] : refusals) {
+      Save();
+      EXPECT_THAT(TakeMessages(), ElementsAre(message));
+      EXPECT_EQ(CurrentSettings(), stored);
+      Type(correction);
+    }
+    Save();
+  }));
+  EXPECT_EQ(CurrentSettings(), (SettingValues{1, 10, 2, 3, 100, 700, 999, 20}));
+}
+
+TEST_F(SettingsDialogTest, WithoutTheSettingsFileShowsTheZerosInForceAndStoresNone) {
+  SaveConfig({});  // in force as after a start without the file, when nothing is loaded
+  Execute("update TSYSCONFIGURE set VC_VALUE = '3'");
+  ini_.reset();
+  EXPECT_FALSE(Operate([this] {
+    EXPECT_THAT(Texts(), Each("0"));
+    ini_.emplace(ServerInfoPath(), "");
+    Enter(7, "4");
+    Save();
+    EXPECT_THAT(TakeMessages(), ElementsAre("撤补篮子委托查询线程数范围在[1-10]"));
+  }));
+  LoadConfig();
+  EXPECT_THAT(CurrentSettings(), Each(3));
+}
+
 TEST_F(SettingsDialogTest, TheButtonsStepWithinTheirRangeAndCancelForgetsAll) {
   EXPECT_TRUE(Operate([this] {
     const QList<QToolButton*> buttons = window_->findChildren<QToolButton*>();
@@ -122,6 +165,15 @@ TEST_F(SettingsDialogTest, TheButtonsStepWithinTheirRangeAndCancelForgetsAll) {
     Cancel();
   }));
   Operate([this] { EXPECT_EQ(Text(0), "1"); });
+}
+
+TEST_F(SettingsDialogTest, TheButtonsStepIntoTheirRangeFromAValueOutsideIt) {
+  SaveConfig({0, 0, 1, 1, 1, 5000, 5000, 1});
+  Operate([this] {
+    const QList<QToolButton*> buttons = window_->findChildren<QToolButton*>();
+    for (const int button : {0, 3, 10, 13}) Click(*buttons.at(button));
+    EXPECT_THAT((std::array{Text(0), Text(1), Text(5), Text(6)}), ElementsAre("1", "1", "1,000", "1,000"));
+  });
 }
 
 TEST_F(SettingsDialogTest, StaysOpenWhenTheValuesCannotBeStored) {

@@ -5,6 +5,7 @@
 
 #include "support/text.h"
 #include "ui/rules/message_box.h"
+#include "ui/rules/number_text.h"
 
 namespace reentrust {
 
@@ -17,13 +18,15 @@ void SettingsForm::Attach(std::size_t row, TCustomQvEdit& edit) {
 void SettingsForm::FormShow() {
   Attempt(LoadConfig);
   const SettingValues values = CurrentSettings();
-  for (std::size_t row = 0; row < values.size(); ++row) SetPosition(row, values[row]);
+  for (std::size_t row = 0; row < values.size(); ++row) Show(row, values[row]);
   edits_.front()->TakeFocus();
   edits_.front()->SelectAll();
 }
 
 void SettingsForm::Step(std::size_t row, int step) {
-  SetPosition(row, std::clamp<std::int64_t>(edits_[row]->GetAsInteger(), 0, kSettingRows[row].up_down_max + 1) + step);
+  const std::int64_t max = kSettingRows[row].up_down_max;
+  const std::int64_t from = std::clamp<std::int64_t>(edits_[row]->GetAsInteger(), 0, max + 1);
+  Show(row, std::clamp<std::int64_t>(from + step, 1, max));
 }
 
 bool SettingsForm::Save() {
@@ -43,9 +46,7 @@ bool SettingsForm::Save() {
   return Attempt([&] { SaveConfig(values); });
 }
 
-void SettingsForm::SetPosition(std::size_t row, std::int64_t position) {
-  edits_[row]->SetText(AddThousandSep(StrCat(std::clamp<std::int64_t>(position, 1, kSettingRows[row].up_down_max))));
-}
+void SettingsForm::Show(std::size_t row, std::int64_t value) { edits_[row]->SetText(FormatInteger(value)); }
 
 bool SettingsForm::Attempt(const std::function<void()>& action) {
   try {

@@ -65,10 +65,10 @@ class SettingsForm {
   void Attach(std::size_t row, TCustomQvEdit& edit);
 
   // Loads the settings again and fills the edits. After a failure, which the operator is told, they show the values in
-  // force.
+  // force. A value shows as it is, also outside the row's ranges, so that only the operator changes it.
   void FormShow();
 
-  // For a row's up-down buttons: `step` is 1 or -1.
+  // For a row's up-down buttons: `step` is 1 or -1. They step from the nearest value of their range, and stay in it.
   void Step(std::size_t row, int step);
 
   // True when the values are stored and the dialog may close. Otherwise the operator has been told why, and the first
@@ -76,7 +76,7 @@ class SettingsForm {
   bool Save();
 
  private:
-  void SetPosition(std::size_t row, std::int64_t position);
+  void Show(std::size_t row, std::int64_t value);
   bool Attempt(const std::function<void()>& action);
 
   std::array<TCustomQvEdit*, kSettingRows.size()> edits_{};
