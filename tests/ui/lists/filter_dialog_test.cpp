@@ -104,6 +104,19 @@ TEST_F(FilterDialogTest, KeepsToTheCombosLimits) {
   EXPECT_EQ(combo_.Text(), "10,11");
 }
 
+TEST_F(FilterDialogTest, ChoosesWhatTheComboCouldHoldFromAnEmptyText) {
+  combo_.SetItems({"600036|招商银行", "6000001|长代码"});
+  combo_.MaxLength = 6;
+  Filter(
+      [&] {
+        ClickMark(1);
+        ClickMark(0);
+      },
+      dialog_.qvBtnOk);
+  EXPECT_THAT(TakeMessages(), ElementsAre("控件选中总长度最长不允许超过6,请减少选中项!"));
+  EXPECT_EQ(combo_.Text(), "600036");
+}
+
 TEST_F(FilterDialogTest, WidensForLongLinesAndKeepsOnlyTheCodeColumnWide) {
   dialog_.LoadItems({"1234567890|" + std::string(50, 'W')}, "", true);
   const int growth = dialog_.width() - 400;

@@ -112,12 +112,27 @@ TEST(ItemFilter, RemovesACodeAndNoByteOfAnotherCharacter) {
   EXPECT_EQ(filter.GetResultText(), "丄C");
 }
 
-TEST(ItemFilter, CountsTheCommaOfAnEmptyTextAgainstTheLength) {
+TEST(ItemFilter, MeasuresTheTextThatTheComboWouldGet) {
+  const struct {
+    std::string_view text;
+    std::string_view line;
+    int limit;
+    bool refused;
+  } cases[] = {
+      // No comma comes before the first code, and the text keeps neither an unknown code nor a repeated one.
+      {"", "123456|丙", 6, false},      {"", "1234567|丁", 6, true},     {"", "1234567|丁", 0, false},
+      {"1,12", "123456|丙", 11, false}, {"1,12", "123456|丙", 10, true}, {"9,12,12", "1|甲", 4, false},
+  };
+  for (const auto& [text, line, limit, refused] : cases) {
+    ItemFilter filter;
+    filter.Load({"1|甲", "12|乙", "123456|丙", "1234567|丁"}, text, true);
+    EXPECT_EQ(filter.CheckLength(line, limit).has_value(), refused) << text << " + " << line << " in " << limit;
+  }
+
   ItemFilter filter;
-  filter.Load({}, "", true);
-  EXPECT_EQ(filter.CheckLength("12|甲", 0), std::nullopt);
-  EXPECT_EQ(filter.CheckLength("12|甲", 3), std::nullopt);
-  EXPECT_EQ(filter.CheckLength("12|甲", 2), "控件选中总长度最长不允许超过2,请减少选中项!");
+  filter.Load({"A|甲", "B|乙", "C|丙"}, "CA", false);
+  EXPECT_EQ(filter.CheckLength("B|乙", 3), std::nullopt);
+  EXPECT_EQ(filter.CheckLength("B|乙", 2), "控件选中总长度最长不允许超过2,请减少选中项!");
 }
 
 TEST(ListLayout, WidthsStayBetweenTheControlAndTheBound) {

@@ -43,16 +43,18 @@ void ItemFilter::SetSelected(std::string_view line, bool selected) {
 }
 
 Complaint ItemFilter::CheckLength(std::string_view line, int max_text_length) const {
-  if (max_text_length <= 0 || std::ssize(selection_) + std::ssize(kFormat.CodeOf(line)) <= max_text_length) {
-    return std::nullopt;
-  }
+  if (max_text_length <= 0 || std::ssize(ResultText(kFormat.CodeOf(line))) <= max_text_length) return std::nullopt;
   return StrCat("控件选中总长度最长不允许超过", max_text_length, ",请减少选中项!");
 }
 
-std::string ItemFilter::GetResultText() const {
+std::string ItemFilter::GetResultText() const { return ResultText(""); }
+
+std::string ItemFilter::ResultText(std::string_view added_code) const {
   std::string text;
-  for (const std::string& line : Matching("", true)) {
-    StrAppend(text, text.empty() ? "" : CodeSeparator(multi_char_codes_), kFormat.CodeOf(line));
+  for (const std::string& line : all_items_) {
+    const std::string code = kFormat.CodeOf(line);
+    if (!IsSelected(line) && (code.empty() || code != added_code)) continue;
+    StrAppend(text, text.empty() ? "" : CodeSeparator(multi_char_codes_), code);
   }
   return text;
 }

@@ -23,13 +23,16 @@ class ItemFilter {
   bool IsSelected(std::string_view line) const;
   void SetSelected(std::string_view line, bool selected);
 
-  // The refusal, when choosing `line` too would make the text longer than `max_text_length`; 0 is no limit.
+  // The refusal, when choosing `line` too would make the combo's text longer than `max_text_length`; 0 is no limit.
   Complaint CheckLength(std::string_view line, int max_text_length) const;
 
   // The chosen codes in item order, as the combo writes them.
   std::string GetResultText() const;
 
  private:
+  // The result text with the items of `added_code` chosen as well.
+  std::string ResultText(std::string_view added_code) const;
+
   ItemLines all_items_;
   bool multi_char_codes_ = false;
   std::string selection_;  // the chosen codes, each followed by the separator
