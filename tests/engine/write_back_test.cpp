@@ -65,6 +65,17 @@ TEST_P(WriteBack, ARefusedRowIsReportedAndKeepsNoOtherOutOfTheTable) {
                              "t.l_reentrust_serial_no =26 and c_reentrust_status = '7'; ],"));
 }
 
+TEST_P(WriteBack, ARefusedGiveUpIsReportedLikeARefusedPlacement) {
+  replies_ = {Status(0, 9, "no")};
+  database().Refuse("treentrusts", "new.c_reentrust_status = '4'");
+  Process({Repo(1)});
+  EXPECT_EQ(database().Outcomes(), "7");
+  EXPECT_THAT(host_->statuses,
+              testing::Contains("6 [ReDealEntrustData]补单委托数据处理线程[4]补单失败，反填撤补表失败。"
+                                "原委托序号为1，撤补序号为1"));
+  EXPECT_THAT(ErrorLog(), HasSubstr("[l_reentrust_serial_no=1][c_reentrust_status=4]"));
+}
+
 TEST_P(WriteBack, ARowWhoseClaimTheDatabaseLostIsClaimedAgainAndNotSentAgain) {
   replies_ = {Accepted(Entries({{1, 0, 71}, {2, 0, 72}, {3, 9}, {4, 0, 74}}))};
   during_call_ = [&] { SetStatus("6", calls_.size() == 1 ? "2,3" : calls_.size() == 2 ? "5" : "6"); };

@@ -72,7 +72,11 @@ void GiveUp(Worker& worker, Row row, std::int32_t svc_id) {
   if (!ClaimOrRelease(worker, row)) return;
   LogGiveUp(worker.log(), *row);
   row->c_reentrust_status = kGivenUp;
-  BackFillEntrust2Reentrust(worker.db, *row);
+  if (!BackFillEntrust2Reentrust(worker.db, *row).written) {
+    worker.task.Report(StatusKind::kError, "[ReDealEntrustData]", worker.Name(),
+                       "补单失败，反填撤补表失败。原委托序号为", row->l_re_cancel_serial_no, "，撤补序号为",
+                       row->l_reentrust_serial_no);
+  }
   worker.log().WriteDetailLog(
       "[ReDealEntrustData][BackFillEntrust2Reentrust][l_reentrust_serial_no=", row->l_reentrust_serial_no, "]");
   TellUser(worker.task, *row);
