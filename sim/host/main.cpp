@@ -2,8 +2,11 @@
 #include "main.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "commands.h"
@@ -15,6 +18,10 @@
 
 namespace reentrust::sim {
 namespace {
+
+// The task puts all that it has in hand on record within 45 s of a stop. A thread that a database driver keeps after
+// this is left to it: the process ends without it.
+constexpr std::chrono::seconds kStopDeadline(55);
 
 std::atomic<bool> stop_requested;
 
@@ -36,7 +43,7 @@ void PrintMonitor(const TMonitorForm& monitor) {
   }
 }
 
-// Returns whether the task ran until it was asked to stop.
+// Returns whether the task ran until it was asked to stop. Ends the process when a thread does not return in time.
 bool RunTask(const Host& host, EventLoop& loop, std::int32_t thread_count) {
   const TMonitorForm& monitor = host.monitor();
   if (loop.HasDisplay()) monitor.Show(monitor.Form);
@@ -56,14 +63,21 @@ bool RunTask(const Host& host, EventLoop& loop, std::int32_t thread_count) {
       --running;
     });
   }
+  std::optional<std::chrono::steady_clock::time_point> stopped;
   loop.RunUntil([&] {
     if (stop_on_close && !monitor.IsVisible(monitor.Form)) stop_requested = true;
     // Again and again, because a stop that comes before thread 1 has started is lost.
     if (stop_requested) platform::Send(host.task_window(), {WM_TASK_STOP});
-    return running == 0;
+    if (stop_requested && !stopped) stopped = std::chrono::steady_clock::now();
+    return running == 0 || (stopped && std::chrono::steady_clock::now() - *stopped > kStopDeadline);
   });
   platform::DispatchMessages();
   PrintMonitor(monitor);
+  if (running > 0) {
+    PrintError(StrCat(running.load(), " of the task's threads did not return within ", kStopDeadline.count(),
+                      " s of the stop; what they held is in the error log"));
+    std::_Exit(1);  // they are still in the module, which must stay loaded
+  }
   return !failed;
 }
 
@@ -74,6 +88,9 @@ int Run(const Options& options) {
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
+#ifdef SIGHUP
+  std::signal(SIGHUP, RequestStop);  // the terminal has gone, and with it the output, but not the orders in hand
+#endif
   const std::unique_ptr<EventLoop> loop = MakeEventLoop();
   Host host(options);
   host.Load();

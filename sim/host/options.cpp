@@ -21,7 +21,7 @@ std::int32_t Number(std::string_view option, std::string_view text, std::int32_t
 
 const std::string_view kUsage = R"(Usage: reentrust-host --database CONNECTION [--task N] [--threads N]
 
-Loads the re-entrust module from its own folder and runs it until SIGINT or SIGTERM.
+Loads the re-entrust module from its own folder and runs it until SIGINT, SIGTERM or SIGHUP.
 
   --database CONNECTION  sqlite:PATH, or an ODBC connection string. The variable REENTRUST_DATABASE
                          may carry it instead, which keeps a password off the command line.
@@ -41,7 +41,8 @@ Standard input takes a command on each line; its end does not stop the host:
   stop                       stops the task, as SIGTERM does
   stop-on-close              stops the task as soon as the monitor window is not on show
 
-Exit status: 0 after a clean stop, 1 when the task failed, 2 for a wrong command line.)";
+Exit status: 0 after a clean stop, 1 when the task failed or a thread did not return within 55 s of the
+stop, 2 for a wrong command line.)";
 
 Options ParseOptions(std::span<char* const> arguments) {
   Options options{.database = platform::EnvironmentValue("REENTRUST_DATABASE")};

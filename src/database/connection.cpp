@@ -24,15 +24,30 @@ std::string WithoutPassword(std::string_view text, std::string_view connection_s
 
 }  // namespace
 
+class Connection::InDriver {
+ public:
+  explicit InDriver(Connection& connection) : connection_(connection) {
+    connection_.call_start_ = platform::TickCount();
+    connection_.current_call_ = ++connection_.calls_;
+  }
+  ~InDriver() { connection_.current_call_ = 0; }
+  InDriver(const InDriver&) = delete;
+  InDriver& operator=(const InDriver&) = delete;
+
+ private:
+  Connection& connection_;
+};
+
 Connection::Connection(std::string connection_string, std::chrono::seconds limit)
     : connection_string_(std::move(connection_string)), limit_(limit) {}
 
-Connection::~Connection() = default;
+Connection::~Connection() { Close(); }
 
 template <typename Operation>
 auto Connection::Run(bool commits, Operation operation) {
   if (!driver_) throw ConnectionLost("not connected to the database");
   try {
+    const InDriver in_driver(*this);
     return operation(*driver_);
   } catch (const ConnectionLost&) {
     if (commits) ++doubts_;
@@ -48,6 +63,7 @@ void Connection::Open() {
   constexpr std::string_view kSqlite = "sqlite:";
   if (driver_) return;
   try {
+    const InDriver in_driver(*this);
     driver_ = connection_string_.starts_with(kSqlite) ? OpenSqlite(connection_string_.substr(kSqlite.size()), limit_)
                                                       : OpenOdbc(connection_string_, limit_);
   } catch (const Error& error) {
@@ -55,7 +71,14 @@ void Connection::Open() {
   }
 }
 
+Connection::Call Connection::Current() const {
+  const std::uint64_t number = current_call_;
+  return {number,
+          number == 0 ? std::chrono::milliseconds(0) : std::chrono::milliseconds(platform::TicksSince(call_start_))};
+}
+
 void Connection::Close() {
+  const InDriver in_driver(*this);  // a driver may say goodbye to the server
   driver_.reset();
   in_transaction_ = false;
 }
@@ -84,6 +107,7 @@ Transaction::~Transaction() {
   if (!connection_.in_transaction_) return;
   connection_.in_transaction_ = false;
   try {
+    const Connection::InDriver in_driver(connection_);
     connection_.driver_->Rollback();
   } catch (const Error&) {
     connection_.Close();  // ending the session undoes the transaction too

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "database/result_set.h"
 #include "database/value.h"
+#include "platform/clock.h"
 
 namespace reentrust::db {
 
@@ -38,6 +40,16 @@ class Connection {
   // Grows with each change that failed in such a way that it may have been committed all the same.
   int doubts() const { return doubts_; }
 
+  std::chrono::seconds limit() const { return limit_; }
+
+  // The call into the driver that this connection's thread is in, for another thread that watches it. A server that
+  // has stopped answering can keep it there for ever: the limit of a statement is the server's to keep.
+  struct Call {
+    std::uint64_t number = 0;  // counted from 1; 0 when the thread is not in the driver
+    std::chrono::milliseconds waited{0};
+  };
+  Call Current() const;
+
  private:
   friend class Transaction;
 
@@ -45,11 +57,17 @@ class Connection {
   template <typename Operation>
   auto Run(bool commits, Operation operation);
 
+  // Marks the thread as in the driver for as long as it lasts.
+  class InDriver;
+
   std::string connection_string_;
   std::chrono::seconds limit_;
   std::unique_ptr<Driver> driver_;
   bool in_transaction_ = false;
   int doubts_ = 0;
+  std::uint64_t calls_ = 0;
+  std::atomic<std::uint64_t> current_call_ = 0;
+  std::atomic<platform::Tick> call_start_ = 0;
 };
 
 // Rolls back unless it was committed. Transactions do not nest.

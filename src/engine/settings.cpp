@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include <algorithm>
+#include <span>
 
 #include "support/host_files.h"
 #include "support/text.h"
@@ -36,12 +37,30 @@ SettingValues CurrentSettings() {
   return values;
 }
 
-std::vector<std::string_view> BlockingSettings() {
+std::vector<std::string> BlockingSettings() {
   std::vector<std::string_view> keys;
-  for (const Setting& setting : kSettings) {
-    if (setting.limits_rows && setting.field < 1) keys.push_back(setting.key);
+  const auto none = [](const Setting& setting) { return setting.field < 1; };
+  const bool no_threads = std::ranges::all_of(std::span(kSettings).first(4), none);
+  for (std::size_t kind = 0; kind < 2; ++kind) {  // orders, combinations
+    const Setting& reader = kSettings[kind];
+    const Setting& processor = kSettings[kind + 2];
+    if (no_threads) {
+      keys.insert(keys.end(), {reader.key, processor.key});
+    } else if (none(reader) != none(processor)) {
+      keys.push_back((none(reader) ? reader : processor).key);
+    }
   }
-  return keys;
+  for (const Setting& setting : kSettings) {
+    if (setting.limits_rows && none(setting)) keys.push_back(setting.key);
+  }
+  if (keys.empty()) return {};
+  if (!std::filesystem::exists(ServerInfoPath())) {
+    return {StrCat("找不到配置文件", platform::PathToGbk(ServerInfoPath()), "，各配置项均为0，撤补委托不会被处理。")};
+  }
+  std::vector<std::string> texts;
+  for (const std::string_view key : keys)
+    texts.push_back(StrCat("配置项[", key, "]小于1，撤补委托不会被处理，请修改配置。"));
+  return texts;
 }
 
 void LoadConfig() {

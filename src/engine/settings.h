@@ -38,8 +38,10 @@ inline std::int32_t gHostThreadCount;
 
 SettingValues CurrentSettings();
 
-// The keys of the settings that are so low that no order is processed.
-std::vector<std::string_view> BlockingSettings();
+// What keeps orders from being processed: a row limit below 1, a kind of order that has threads to read it but none
+// to process it or the reverse, or no threads at all; or the missing settings file, which makes all of these 0. Texts
+// for the host.
+std::vector<std::string> BlockingSettings();
 
 // Fills gReentrustSetting from the settings store. Without the host's settings file it changes nothing.
 void LoadConfig();

@@ -7,6 +7,7 @@
 #include "engine/push/subscription.h"
 #include "engine/roles/processing_role.h"
 #include "engine/roles/query_role.h"
+#include "engine/roles/session_watchdog.h"
 #include "engine/settings.h"
 #include "engine/sql/reference_loader.h"
 #include "middleware/service_call.h"
@@ -131,8 +132,10 @@ bool TTranReentrustTask::InitAndWatch() {
   while (!state_.FStop) {
     subscription.KeepAlive();
     ReportBlockingSettings();  // the dialog loads them again
+    ReportOverdueStatements(state_);
     Delay(kWatchdogPause);
   }
+  AwaitSessions(state_);
   log_.WriteDetailLog("线程[1]处理线程开始释放对象");
   return true;
 }
@@ -187,10 +190,9 @@ bool TTranReentrustTask::CheckThreadCount() const {
 }
 
 void TTranReentrustTask::ReportBlockingSettings() {
-  const std::vector<std::string_view> reported = std::exchange(blocking_settings_, BlockingSettings());
-  for (const std::string_view key : blocking_settings_) {
-    if (std::ranges::count(reported, key) == 0)
-      state_.ReportError("配置项[", key, "]小于1，撤补委托不会被处理，请修改配置。");
+  const std::vector<std::string> reported = std::exchange(blocking_settings_, BlockingSettings());
+  for (const std::string& text : blocking_settings_) {
+    if (std::ranges::count(reported, text) == 0) state_.ReportError(text);
   }
 }
 

@@ -49,7 +49,7 @@ class TTranReentrustTask {
   const TuxedoClient tuxedo_;
   std::unique_ptr<SettingsDialog> FConfigForm;
   bool showing_config_ = false;
-  std::vector<std::string_view> blocking_settings_;  // those that thread 1 has reported
+  std::vector<std::string> blocking_settings_;  // what thread 1 has reported
   platform::Window window_;
 };
 

@@ -1,5 +1,9 @@
+#include <thread>
+
+#include "engine/roles/session_watchdog.h"
 #include "engine/settings.h"
 #include "tests/engine/engine_test.h"
+#include "tests/harness/freezing_proxy.h"
 
 namespace reentrust::test {
 namespace {
@@ -90,6 +94,83 @@ TEST_P(Stopping, ADeadlockIsRepeatedButNotForEver) {
   Process(LargeBasket());
   EXPECT_THAT(database().Outcomes(), AllOf(StartsWith("5:901 "), testing::EndsWith(" 7")));
   EXPECT_THAT(ErrorLog(), HasSubstr("[l_reentrust_serial_no=60][c_reentrust_status=5]"));
+}
+
+using Deadlock = EngineTest;
+RUN_ON_POSTGRES(Deadlock);
+
+TEST_P(Deadlock, ThatIsLostEveryTimeCountsAsARefusal) {
+  database().FailNext(1'000'000, "treentrusts", "new.l_entrust_serial_no = 960", "40P01");
+  Process(LargeBasket());
+  EXPECT_EQ(database().Text("select l_reentrust_serial_no from treentrusts where c_reentrust_status <> '5'"), "60");
+  EXPECT_THAT(host_->statuses, ElementsAre(HasSubstr("反填新下达委托序号到撤补表失败")));
+  EXPECT_THAT(ErrorLog(),
+              AllOf(HasSubstr("数据库死锁，语句重复20次仍未生效"),
+                    HasSubstr("[l_reentrust_serial_no=60][c_reentrust_status=5][l_new_entrust_serial_no=960]")));
+}
+
+// The server's processes stand still while the basket's outcomes are written: its statement limit never fires.
+class SilentServer : public EngineTest {
+ protected:
+  void Prepare() override {
+    EngineTest::Prepare();
+    proxy_.emplace(database().connection_string());
+    gConnectionString = proxy_->connection_string();
+    db_.emplace(*task_, std::chrono::seconds(1));
+    database().Add(LargeBasket());
+    Read();
+  }
+
+  void TearDown() override {
+    if (proxy_) proxy_->Thaw();
+    if (pass_.joinable()) pass_.join();
+    EngineTest::TearDown();
+  }
+
+  // Freezes the server when the basket is sent, and stops the task too if `stop`.
+  void PassOnAnotherThread(bool stop) {
+    during_call_ = [this, stop] {
+      proxy_->Freeze();
+      task_->FStop = stop;
+    };
+    pass_ = std::thread([this] { Pass(); });
+  }
+
+  void ThawAndFinish() {
+    proxy_->Thaw();
+    pass_.join();
+  }
+
+  std::optional<FreezingProxy> proxy_;
+  std::thread pass_;
+};
+RUN_ON_POSTGRES(SilentServer);
+
+TEST_P(SilentServer, IsReportedOnceAndAllGoesOnWhenItAnswersAgain) {
+  PassOnAnotherThread(false);
+  ASSERT_TRUE(WaitUntil([&] {
+    ReportOverdueStatements(*task_);
+    return !host_->statuses.empty();
+  }));
+  ReportOverdueStatements(*task_);
+  EXPECT_THAT(host_->statuses,
+              ElementsAre(AllOf(StartsWith("6 [DbSession]数据库语句已等待"), HasSubstr("待反填委托60条"))));
+  ThawAndFinish();
+  EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "60");
+  EXPECT_THAT(calls_, testing::SizeIs(1));
+  EXPECT_THAT(ErrorLog(), AllOf(HasSubstr("[DbSession]数据库语句已等待"), Not(HasSubstr("[Unsettled]"))));
+}
+
+TEST_P(SilentServer, AtTheStopTheOutcomesInHandGoToTheErrorLogWhileTheThreadWaits) {
+  PassOnAnotherThread(true);
+  AwaitSessions(*task_, std::chrono::seconds(2));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string log = ErrorLogSoFar();
+    return log.find("=1][c_reentrust_status=5][l_new_entrust_serial_no=901]") != log.npos &&
+           log.find("=60][c_reentrust_status=5][l_new_entrust_serial_no=960]") != log.npos;
+  }));
+  ThawAndFinish();
+  EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "60");
 }
 
 using Reconnect = EngineTest;

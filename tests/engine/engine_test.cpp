@@ -113,6 +113,8 @@ std::string EngineTest::ErrorLog() {
   return ContentsOfFilesNamed(folder_.path(), "_error_");
 }
 
+std::string EngineTest::ErrorLogSoFar() const { return ContentsOfFilesNamed(folder_.path(), "_error_"); }
+
 std::vector<std::string> EngineTest::Told() const {
   std::vector<std::string> contents;
   for (const auto& message : host_->user_messages) contents.push_back(message.at("MsgContent"));

@@ -45,6 +45,9 @@ class EngineTest : public DatabaseTest, private TradingServices {
   // Ends the test's use of the engine.
   std::string ErrorLog();
 
+  // What the logger has written so far, while another thread may still use the engine.
+  std::string ErrorLogSoFar() const;
+
   // The contents of the user messages.
   std::vector<std::string> Told() const;
 

@@ -130,6 +130,7 @@ void TestDatabase::Add(const std::vector<Order>& orders) {
 }
 
 void TestDatabase::Set(std::string_view setting, std::int32_t value) {
+  Execute(StrCat("delete from tsysconfigure where vc_value_name = '", setting, "'"));
   Execute(StrCat("insert into tsysconfigure values (-99, '4', '1', 'ZurEdov_INI', 'REENTRUST', '", setting, "', '",
                  value, "')"));
 }

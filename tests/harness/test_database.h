@@ -53,6 +53,7 @@ class TestDatabase {
   std::string Text(const std::string& sql);
 
   void Add(const std::vector<Order>& orders);
+  // A task setting in the store, in place of any that it had.
   void Set(std::string_view setting, std::int32_t value);
 
   // "STATUS" or "STATUS:NEW_SERIAL_NO" for each re-entrust row, in order.

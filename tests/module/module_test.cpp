@@ -1,5 +1,7 @@
 // The built module, through its two exports, in the real host.
 
+#include <array>
+
 #include "support/text.h"
 #include "tests/harness/database_test.h"
 #include "tests/harness/host_process.h"
@@ -73,6 +75,13 @@ TEST_P(Module, AStopGivesUpTheClaimedRowsThatWaitForARetry) {
   EXPECT_EQ(host_.Stop(SIGINT), 0);
   EXPECT_EQ(database().Outcomes(), "4 4");
   EXPECT_EQ(CountOccurrences(host_.Output(), "失败原因:交易通道繁忙"), 2u);
+}
+
+TEST_P(Module, AHangUpStopsTheTaskCleanly) {
+  Start();
+  ASSERT_TRUE(Replaced({Stock(1)}));
+  EXPECT_EQ(host_.Stop(SIGHUP), 0);
+  EXPECT_THAT(host_.Output(), HasSubstr("\nmonitor basket 0 1 1 0\n"));
 }
 
 TEST_P(Module, TheQueryThreadsOutliveAnErrorAndPollWithoutPushes) {
@@ -154,6 +163,36 @@ TEST_P(Host, SaysOnceWhichSettingKeepsItFromWorkingAndGoesOnWhenThatIsMended) {
   for (const std::string key : {"ONCE_QUERY_COUNT", "BASKET_SVC_COUNT"}) {
     EXPECT_EQ(CountOccurrences(host_.Output(), "status 6 配置项[" + key), 1u) << key;
     EXPECT_EQ(CountOccurrences(host_.Log("error"), key), 1u) << key;
+  }
+}
+
+TEST_P(Host, SaysWhichSettingLeavesAKindOfOrderUnprocessed) {
+  struct Case {
+    std::array<std::int32_t, 4> threads;  // query and processing, of orders and of combinations
+    bool settings_file;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {{1, 1, 0, 2}, true, {"配置项[ENT_MLT_DEAL_COUNT]小于1"}},
+      {{1, 0, 2, 2}, true, {"配置项[ENT_CMMTFTR_QUERY_COUNT]小于1"}},
+      {{1, 0, 2, 0}, true, {}},  // a deployment without combinations
+      {{0, 0, 0, 0},
+       true,
+       {"配置项[ENT_MLT_QUERY_COUNT]", "配置项[ENT_MLT_DEAL_COUNT]", "配置项[ENT_CMMTFTR_QUERY_COUNT]",
+        "配置项[ENT_CMMTFTR_DEAL_COUNT]"}},
+      {{1, 1, 2, 2}, false, {"QvServerInfo.ini，各配置项均为0，撤补委托不会被处理。"}},
+  };
+  for (const Case& scenario : cases) {
+    const std::string_view keys[] = {"ENT_MLT_QUERY_COUNT", "ENT_CMMTFTR_QUERY_COUNT", "ENT_MLT_DEAL_COUNT",
+                                     "ENT_CMMTFTR_DEAL_COUNT"};
+    for (std::size_t i = 0; i < scenario.threads.size(); ++i) database().Set(keys[i], scenario.threads[i]);
+    HostProcess host;
+    if (!scenario.settings_file) std::filesystem::remove(host.folder() / "QvServerInfo.ini");
+    host.StartTask(database().connection_string());
+    EXPECT_EQ(host.Stop(), 0);
+    const std::string output = host.Output();
+    EXPECT_EQ(CountOccurrences(output, "status 6 "), scenario.texts.size()) << output;
+    for (const std::string& text : scenario.texts) EXPECT_THAT(output, HasSubstr(text));
   }
 }
 

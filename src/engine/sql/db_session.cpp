@@ -12,6 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kDeadlockPause(50);  // for the winner to finish
+constexpr int kMostDeadlockRepeats = 20;                 // about a second: then it is no chance, but the statement
 constexpr int kMostDeadlocksWhileStopping = 5;
 
 }  // namespace
@@ -69,13 +70,16 @@ bool DbSession::ReconnectDb() {
 
 bool DbSession::RecoverFrom(const db::Error& error, int repeats) {
   if (!db::IsInterrupted(error)) return false;
-  if (dynamic_cast<const db::Deadlock*>(&error)) return AfterDeadlock(error);
+  if (dynamic_cast<const db::Deadlock*>(&error)) return AfterDeadlock(error, repeats);
   if (repeats > 0) WaitUnlessStopping(1s);  // the database takes this work, yet keeps breaking it off
   return db::IsConnectionLost(error) ? AfterLoss(error) : AfterTimeout(error);
 }
 
-bool DbSession::AfterDeadlock(const db::Error& error) {
+bool DbSession::AfterDeadlock(const db::Error& error, int repeats) {
   task_.log.WriteErrorLog("[DbSession]数据库死锁，语句未生效：", error.what());
+  if (repeats >= kMostDeadlockRepeats) {
+    throw db::Error(StrCat("数据库死锁，语句重复", repeats, "次仍未生效：", error.what()));  // refused, not interrupted
+  }
   if (task_.FStop && ++deadlocks_while_stopping_ > kMostDeadlocksWhileStopping) return false;
   Delay(kDeadlockPause);
   return true;

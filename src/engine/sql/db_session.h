@@ -10,18 +10,26 @@ namespace reentrust {
 // One thread's connection to the trading database, and its way on after a lost connection, a statement that ran out of
 // time, or a deadlock.
 //
-// While the task runs, it never gives up. Once the task is stopping it connects again one more time, and waits for no
-// second time limit. After that the connection stays closed, so that all remaining work fails at once.
+// While the task runs, it never gives up on the database, only on a statement that keeps losing a deadlock. Once the
+// task is stopping it connects again one more time, and waits for no second time limit. After that the connection
+// stays closed, so that all remaining work fails at once.
 class DbSession {
  public:
   // Connects. A failure is reported, and the first statement then finds the connection lost.
   explicit DbSession(TaskState& task, std::chrono::seconds statement_limit = db::kStatementLimit);
 
+  // Says goodbye to the server while the watch still sees it.
+  ~DbSession() { connection_.Close(); }
+
+  DbSession(const DbSession&) = delete;
+  DbSession& operator=(const DbSession&) = delete;
+
   TaskState& task() const { return task_; }
   db::Connection& connection() { return connection_; }
 
-  // Runs `work`, and runs it again whenever it is interrupted. Any other error is the caller's. What was interrupted
-  // may have been committed, so `work` must be safe to repeat.
+  // Runs `work`, and runs it again whenever it is interrupted. Any other error is the caller's, and so is a deadlock
+  // that `work` has lost for about a second. What was interrupted may have been committed, so `work` must be safe to
+  // repeat.
   template <typename Work>
   auto Persist(Work work) {
     for (int repeats = 0;; ++repeats) {
@@ -36,6 +44,11 @@ class DbSession {
   // Commits a statement that must not take effect twice. It is repeated only while it is certain that it has not.
   void PersistAtMostOnce(std::string_view statement);
 
+  // An outcome that this thread is about to write, and the end of that. Should the database never answer, the watch
+  // puts what is still held on record.
+  void Hold(const TEntrustData& row) { watched_.Hold(row); }
+  void Settle(const TEntrustData& row) { watched_.Settle(row.l_reentrust_serial_no); }
+
   // For an error that ended work outside Persist. When the connection was lost, waits until the database is back or the
   // task is stopping.
   void ReconnectAfter(const std::exception& error);
@@ -49,7 +62,8 @@ class DbSession {
 
   // These return whether the work is to be repeated.
   bool RecoverFrom(const db::Error& error, int repeats);
-  bool AfterDeadlock(const db::Error& error);
+  // A statement that loses every time counts as refused, so that its work goes on without it.
+  bool AfterDeadlock(const db::Error& error, int repeats);
   bool AfterTimeout(const db::Error& error);
   bool AfterLoss(const db::Error& error);
 
@@ -57,6 +71,7 @@ class DbSession {
 
   TaskState& task_;
   db::Connection connection_;
+  SessionWatch::Entry watched_{task_.sessions, connection_};
   bool last_try_made_ = false;
   int deadlocks_while_stopping_ = 0;
 };

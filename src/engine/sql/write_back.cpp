@@ -6,12 +6,12 @@
 
 #include "engine/sql/failures.h"
 #include "engine/sql/statements.h"
+#include "support/scope_exit.h"
 
 namespace reentrust {
 namespace {
 
 constexpr std::string_view kList = "[BackFillEntrust2Reentrust]-List";
-constexpr std::string_view kNotWritten = "反填撤补表失败";
 
 bool HasOutcome(const TEntrustData& row) {
   return row.c_reentrust_status == kDone || row.c_reentrust_status == kGivenUp;
@@ -100,6 +100,7 @@ WriteBackResult WriteRow(DbSession& db, const TEntrustData& row, bool with_preen
     result.error = LogUpdateError(log, "[BackFillEntrust2Reentrust]", statement, error);
   }
   if (!result.written) LogUnsettled(log, row, kNotWritten);
+  db.Settle(row);
   return result;
 }
 
@@ -126,6 +127,9 @@ std::vector<const TEntrustData*> WriteBlock(DbSession& db, const Block& block, c
 
 bool RunOutcomeBlock(DbSession& db, const Block& block, bool closing) {
   TaskLog& log = db.task().log;
+  const ScopeExit settle([&] {
+    for (const TEntrustData* row : block.rows) db.Settle(*row);
+  });
   const std::string text = sql::Block(block.statements);
   log.WriteDetailLog(kList, closing ? "[SQL2:" : "[SQL:", closing ? block.statements : text, "]。");
   std::vector<const TEntrustData*> lacking;
@@ -168,6 +172,7 @@ bool RunPreentrustBlock(DbSession& db, const Block& block, bool closing) {
 WriteBackResult BackFillEntrust2Reentrust(DbSession& db, const TEntrustData& row) {
   TaskLog& log = db.task().log;
   log.WriteDetailLog("[BackFillEntrust2Reentrust]进入。[l_reentrust_serial_no=", row.l_reentrust_serial_no, "]");
+  db.Hold(row);
   const WriteBackResult result = WriteRow(db, row, OwesPreentrust(row));
   log.WriteDetailLog("[BackFillEntrust2Reentrust]处理结束[l_reentrust_serial_no=", row.l_reentrust_serial_no, "]");
   return result;
@@ -178,7 +183,10 @@ bool BackFillEntrust2Reentrust(DbSession& db, const Rows& rows) {
   std::vector<Block> outcomes;
   std::vector<Block> preentrusts;
   for (const Row& row : rows) {
-    if (HasOutcome(*row)) AddToBlocks(outcomes, *row, sql::WriteOutcome(*row, sql::kEndOfStatement));
+    if (HasOutcome(*row)) {
+      db.Hold(*row);
+      AddToBlocks(outcomes, *row, sql::WriteOutcome(*row, sql::kEndOfStatement));
+    }
     if (OwesPreentrust(*row)) {
       const std::string update = db::WithLiterals(sql::kReleasePreentrusts, sql::ReleasePreentrustsParameters(*row));
       AddToBlocks(preentrusts, *row, StrCat(update, sql::kEndOfStatement));

@@ -8,6 +8,7 @@
 #include "engine/model/monitor_message.h"
 #include "engine/model/reference_data.h"
 #include "engine/state/serial_set.h"
+#include "engine/state/session_watch.h"
 #include "engine/state/task_log.h"
 #include "engine/state/wake_up_list.h"
 #include "support/host_link.h"
@@ -27,7 +28,7 @@ struct SystemParameters {
 class TaskState {
  public:
   TaskState(const TTaskHostRecord& host, WindowHandle monitor, TaskLog& task_log)
-      : FHostRecord(host), log(task_log), FReEntrustSerialNoList(task_log), FMonitorForm(monitor) {}
+      : FHostRecord(host), log(task_log), FReEntrustSerialNoList(task_log), sessions(task_log), FMonitorForm(monitor) {}
 
   // Waits until the host has taken the text.
   void Report(StatusKind kind, const auto&... parts) const { SendHostStatus(&FHostRecord, kind, StrCat(parts...)); }
@@ -67,6 +68,8 @@ class TaskState {
   mutable std::mutex FOrderListLock;
   std::deque<Row> FReEntrustOrderList;  // basket and single rows, under FOrderListLock
   TMyQueue<Row> FCmmtftrEntrustQueue;   // combination rows
+
+  SessionWatch sessions;
 
  private:
   const WindowHandle FMonitorForm;

@@ -1,0 +1,21 @@
+// Thread 1's watch over the task's database sessions, for a server that stops answering in the middle of a statement.
+#pragma once
+
+#include <chrono>
+
+#include "engine/state/task_state.h"
+
+namespace reentrust {
+
+// How long a stop waits for the sessions before it puts what they hold on record.
+inline constexpr std::chrono::seconds kStopPatience(40);
+
+// Reports each call into the driver that has waited past its limit, once.
+void ReportOverdueStatements(TaskState& task);
+
+// For the stop: waits until every session has ended, but not past `patience`. Then the error log gets all that is
+// still in hand: the outcomes of the sessions that remain, and the claimed rows that wait for a retry. The threads
+// that the driver keeps are left to it; should the server answer after all, they finish their work.
+void AwaitSessions(TaskState& task, std::chrono::milliseconds patience = kStopPatience);
+
+}  // namespace reentrust
