@@ -5,9 +5,11 @@
 
 #include "middleware/service_call.h"
 #include "platform/registry.h"
+#include "support/cipher/block.h"
 #include "support/cipher/des_key.h"
 #include "support/cipher/sm4.h"
 #include "support/cipher/triple_des.h"
+#include "support/hex.h"
 #include "support/tag_packet.h"
 #include "support/text.h"
 
@@ -19,6 +21,11 @@ constexpr std::int32_t kSm4Allowed = 1;
 constexpr std::int32_t kNoAnswer = -1;
 constexpr std::int32_t kNotANumber = -2;
 std::atomic<std::int32_t> server_choice = kNoAnswer;
+
+// The longest password in the clear, and the lengths of its stored forms.
+constexpr std::size_t kClearSize = kCipherBlockSize;
+constexpr std::size_t kDesSize = 2 * kCipherBlockSize;
+constexpr std::size_t kSm4Size = 4 * kCipherBlockSize;
 
 std::int32_t AskServer() {
   try {
@@ -47,13 +54,19 @@ std::string qvEncryptEx(std::int32_t key_type, const std::string& initial_key, c
 
 std::string qvDecryptEx(std::int32_t key_type, const std::string& initial_key, const std::string& text) {
   if (IsBlank(text)) return "";
-  if (text.size() > 16 && text.size() < 32) throw std::runtime_error("[qvDecryptEx]密码的长度越界!");
+  if (text.size() > kClearSize && text.size() < kDesSize) throw std::runtime_error("[qvDecryptEx]密码的长度越界!");
   const std::optional<std::string> password = DesDecryptText(MakeKey(key_type, initial_key).c_str(), text.c_str());
   if (!password) throw std::runtime_error("[qvDecryptEx]密钥或密码的长度越界!");
   return *password;
 }
 
 }  // namespace
+
+StoredForm StoredFormOf(std::string_view text) {
+  if (text.size() <= kClearSize) return StoredForm::kClear;
+  if (text.size() != kDesSize && text.size() != kSm4Size) return StoredForm::kTooLong;
+  return FromHex(text) ? StoredForm::kEncrypted : StoredForm::kDamaged;
+}
 
 std::string EncryptPassword(std::int32_t key_type, const std::string& initial_key, const std::string& text,
                             EncryptMode mode) {
@@ -65,8 +78,8 @@ std::string EncryptPassword(std::int32_t key_type, const std::string& initial_ke
 std::string DecryptPassword(std::int32_t key_type, const std::string& initial_key, const std::string& text,
                             EncryptMode mode) {
   if (!Applies(mode)) return text;
-  return text.size() == 64 ? DecryptSM4(MakeKey(key_type, initial_key), text)
-                           : qvDecryptEx(key_type, initial_key, text);
+  return text.size() == kSm4Size ? DecryptSM4(MakeKey(key_type, initial_key), text)
+                                 : qvDecryptEx(key_type, initial_key, text);
 }
 
 bool UseSM4() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace reentrust {
 
@@ -12,6 +13,16 @@ enum class EncryptMode : std::uint8_t {
   kAlways = 1,
   kIfEnabled = 2,  // as IsEncryptEnabled says
 };
+
+// How a settings file holds a password. Every program that reads one takes any text of 32 or 64 bytes as encrypted.
+enum class StoredForm : std::uint8_t {
+  kClear,      // at most 16 bytes, which EncryptPassword takes
+  kEncrypted,  // 32 or 64 hexadecimal digits, which DecryptPassword takes
+  kTooLong,    // in the clear, and longer than an encrypted one can hold
+  kDamaged,    // of an encrypted one's length, and not hexadecimal
+};
+
+StoredForm StoredFormOf(std::string_view text);
 
 // With key type 0 the initial key is the key; with any other, DeriveKey makes the key from it. The result has 64 digits
 // under SM4 and 32 under DES. Throws for a password of more than 16 bytes, or when the key cannot be made or used.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "middleware/messaging/host_security.h"
 #include "middleware/messaging/sdk.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr std::int32_t kCertificateKeyType = 3;
 constexpr std::int32_t kStatusTimeoutMs = 2000;
 constexpr std::int32_t kConnectionLostCode = -100;
+constexpr std::int32_t kUnusablePasswordCode = -101;
 
 // The deployment's settings for the passwords that hold where the subscriber's own file gives none.
 constexpr std::string_view kDefaultCertPassword = "DefaultCertPassword";
@@ -74,6 +76,7 @@ TSubscribe::~TSubscribe() {
 void TSubscribe::SetConfigFileName(std::filesystem::path name) {
   config_file_name_ = std::move(name);
   password_pending_ = false;
+  password_problem_.clear();
   if (!Exists(config_file_name_)) return;
 
   TIniFile ini(config_file_name_);
@@ -96,12 +99,30 @@ void TSubscribe::LoadStoredPassword() {
 
   const std::string initial_key = CertFile.substr(CertFile.size() - std::min(CertFile.size(), kDerivedKeySize));
   CertPwd = stored;
-  if (stored.size() == 32 || stored.size() == 64) {
+  const StoredForm form = StoredFormOf(stored);
+  if (form == StoredForm::kEncrypted) {
     CertPwd = DecryptPassword(kCertificateKeyType, initial_key, stored, EncryptMode::kIfEnabled);
-  } else if (stored.size() <= 16) {
+  } else if (form == StoredForm::kClear) {
     const std::string encrypted = EncryptPassword(kCertificateKeyType, initial_key, stored, EncryptMode::kIfEnabled);
     // With encryption switched off, writing would only copy the default password here in the clear.
     if (encrypted != stored) TIniFile(config_file_name_).WriteString("SSL", "ssl_pass", encrypted);
+  } else if (IsEncryptEnabled()) {
+    password_problem_ =
+        StrCat(SettingName(config_file_name_, "SSL", "ssl_pass"),
+               form == StoredForm::kTooLong
+                   ? " stays in the clear: only a password of at most 16 bytes is stored encrypted"
+                   : " does not decrypt: its length makes it an encrypted one, and it is not hexadecimal");
+  }
+}
+
+// Once: an edit of the file mends it, not another try.
+void TSubscribe::ReportPasswordProblem() {
+  const std::string problem = std::exchange(password_problem_, {});
+  if (problem.empty()) return;
+  if (OnError) {
+    OnError(kUnusablePasswordCode, problem);
+  } else {
+    WriteToHostLog(problem);
   }
 }
 
@@ -111,6 +132,7 @@ void TSubscribe::Connect() {
   if (!config_) config_ = sdk::NewConfig();
   if (password_pending_) LoadStoredPassword();
   password_pending_ = false;
+  ReportPasswordProblem();
 
   TakeHostSecurity();
   WriteToHostLog(StrCat("[增加]TSubscribe.Connect传入的sServer=[", Servers, "]   FSafeLevel[", SafeLevel,

@@ -52,7 +52,9 @@ class TSubscribe final : private SdkListener {
   ~TSubscribe();
 
   // Reads Servers and the three certificate properties from that file, if it exists. Under "ssl" it decrypts the stored
-  // password, or replaces one stored in the clear by its encrypted form. When that fails, Connect tries again.
+  // password, or replaces one stored in the clear by its encrypted form. When the key cannot be made, Connect tries
+  // again. A password that is too long to be encrypted, or that does not decrypt, stays as it is, and the next Connect
+  // says so once.
   void SetConfigFileName(std::filesystem::path name);
   const std::filesystem::path& ConfigFileName() const { return config_file_name_; }
 
@@ -99,12 +101,13 @@ class TSubscribe final : private SdkListener {
   TOnSubscribeDataAvalible OnDataAvalible;
   TOnSubscribeDataAvalibleRc OnDataAvalibleRc;  // before OnDataAvalible, for a message with a column "data"
   TOnSubDataAvalibleMc OnDataAvalibleMc;        // takes every message unread, in place of the two above
-  TOnSubscribeError OnError;                    // a refusal, or -100 for a lost connection
+  TOnSubscribeError OnError;                    // a refusal, -100 for a lost connection, -101 for an unusable ssl_pass
   TOnSubscribed OnSubscribed;                   // with the topic, or "MC" once the centre has taken the connection
   TOnDisconnect OnDisconnect;                   // after OnError, for a lost connection
 
  private:
   void LoadStoredPassword();
+  void ReportPasswordProblem();
   void TakeHostSecurity();
   void Configure(IConfigInterface& config) const;
   void TryServers();
@@ -120,6 +123,7 @@ class TSubscribe final : private SdkListener {
 
   std::filesystem::path config_file_name_;
   bool password_pending_ = false;
+  std::string password_problem_;         // what the next Connect tells the owner
   std::atomic<bool> connected_ = false;  // all that the library's threads read, besides the handlers
   std::vector<RSubClient> subscriptions_;
 

@@ -1,5 +1,8 @@
 #include "middleware/password.h"
 
+#include "platform/gbk.h"
+#include "support/cipher/des_key.h"
+#include "support/cipher/sm4.h"
 #include "support/host_files.h"
 #include "support/text.h"
 #include "tests/subscriber/surroundings.h"
@@ -84,6 +87,54 @@ TEST_F(StoredPassword, OneInTheClearIsReplacedAndTheRestOfTheFileKept) {
     EXPECT_EQ(FileContents(ExeIniPath()), file_with(EncryptPassword(3, "rading-desk.pfx", "secret", kAlways)));
     EXPECT_EQ(std::filesystem::status(ExeIniPath()).permissions(), permissions);
   }
+}
+
+TEST_F(StoredPassword, EachThatFitsIsEncryptedAndAnyOtherNamedOnce) {
+  struct Case {
+    std::string stored;
+    std::string password;      // what it stands for, when it fits
+    std::string_view problem;  // what the first Connect says, when it does not
+  };
+  Place(ServerInfoPath(), kKeyMaterial);
+  const Case cases[] = {
+      {std::string(16, 'p'), std::string(16, 'p'), ""},
+      {EncryptSM4(DeriveKey(3, "client.pfx"), "secret"), "secret", ""},
+      {std::string(17, 'p'), "", "stays in the clear"},
+      {std::string(32, 'p'), "", "does not decrypt"},
+      {std::string(33, 'p'), "", "stays in the clear"},
+      {std::string(64, 'p'), "", "does not decrypt"},
+  };
+  const std::string setting = StrCat("ssl_pass in section [SSL] of ", platform::PathToGbk(ExeIniPath().filename()));
+  for (const auto& [stored, password, problem] : cases) {
+    const std::string file = StrCat("[SSL]\nssl_level=ssl\nssl_pass=", stored, "\n");
+    Place(ExeIniPath(), file);
+    Journal errors;
+    TSubscribe subscriber;
+    subscriber.OnError = [&](std::int32_t, const std::string& message) { errors.Add(message); };
+    for (int start = 0; start < 2; ++start) {
+      subscriber.Disconnect();
+      Connect(subscriber);
+    }
+    EXPECT_TRUE(subscriber.IsActive()) << stored;
+    if (problem.empty()) {
+      EXPECT_THAT(errors.Texts(), IsEmpty()) << stored;
+      EXPECT_NE(ReadExeIni("SSL", "ssl_pass", ""), password);
+      EXPECT_EQ(TSubscribe().CertPwd, password);
+    } else {
+      EXPECT_THAT(errors.Texts(), ElementsAre(AllOf(HasSubstr(setting), HasSubstr(problem), Not(HasSubstr(stored)))));
+      EXPECT_EQ(FileContents(ExeIniPath()), file);
+    }
+  }
+
+  // The last file again: with no one to hear, the host's log does; with encryption switched off, nothing is amiss.
+  for (const char* disabled : {"No", "Yes"}) {
+    SetDisableEncrypt(disabled);
+    TSubscribe subscriber;
+    Connect(subscriber);
+    subscriber.Disconnect();
+    Connect(subscriber);
+  }
+  EXPECT_THAT(host_log_.Texts(), Contains(HasSubstr(setting)).Times(1));
 }
 
 TEST_F(StoredPassword, ConnectNamesEachMissingSettingUntilAllAreThere) {

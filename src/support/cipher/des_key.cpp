@@ -30,9 +30,12 @@ std::string ReadMask(const path& settings, std::string_view key) {
 
 }  // namespace
 
+std::string SettingName(const path& settings, std::string_view section, std::string_view key) {
+  return StrCat("the setting ", key, " in section [", section, "] of ", platform::PathToGbk(settings.filename()));
+}
+
 std::runtime_error SecuritySettingError(const path& settings, std::string_view key, std::string_view expected) {
-  return std::runtime_error(StrCat("the setting ", key, " in section [", kSecuritySection, "] of ",
-                                   platform::PathToGbk(settings.filename()), " must hold ", expected));
+  return std::runtime_error(StrCat(SettingName(settings, kSecuritySection, key), " must hold ", expected));
 }
 
 std::string DeriveKey(std::int32_t key_type, std::string_view initial_key, const path& settings) {

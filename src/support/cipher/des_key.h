@@ -19,7 +19,10 @@ inline constexpr std::string_view kSecuritySection = "Security";
 
 inline constexpr std::size_t kDerivedKeySize = 15;
 
-// The error for a setting of that section that is needed and unusable. It names the setting, never its value.
+// "the setting KEY in section [SECTION] of FILE": what an error says to name a setting, never its value.
+std::string SettingName(const std::filesystem::path& settings, std::string_view section, std::string_view key);
+
+// The error for a setting of that section that is needed and unusable.
 std::runtime_error SecuritySettingError(const std::filesystem::path& settings, std::string_view key,
                                         std::string_view expected);
 
