@@ -16,6 +16,7 @@ struct TLockAdoQuery {
   std::mutex mutex;
   std::optional<db::Connection> connection;
   std::optional<std::string> failure;  // of the last call
+  std::atomic<const db::Connection*> watched = nullptr;
 } shared_query;
 
 }  // namespace
@@ -24,7 +25,7 @@ std::optional<std::string> QueryScalar(const std::string& sql, const std::atomic
   const std::lock_guard lock(shared_query.mutex);
   if (stopping && shared_query.failure) throw db::Error(*shared_query.failure);
   shared_query.failure.reset();
-  if (!shared_query.connection) shared_query.connection.emplace(GetConnectionString());
+  if (!shared_query.connection) shared_query.watched = &shared_query.connection.emplace(GetConnectionString());
   db::Connection& connection = *shared_query.connection;
   try {
     connection.Open();
@@ -44,8 +45,14 @@ std::string GetSysParam(std::int32_t serial_no, const std::string& fallback, con
       .value_or(fallback);
 }
 
+db::Connection::Call SharedQueryCall() {
+  const db::Connection* connection = shared_query.watched;
+  return connection ? connection->Current() : db::Connection::Call{};
+}
+
 void ReleaseSharedQuery() {
   const std::lock_guard lock(shared_query.mutex);
+  shared_query.watched = nullptr;
   shared_query.connection.reset();
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "database/connection.h"
+
 namespace reentrust {
 
 // The first column of the first row; nothing for a null or for no row. The first call asks the host for the connection
@@ -15,6 +17,10 @@ std::optional<std::string> QueryScalar(const std::string& sql, const std::atomic
 
 // The value of a parameter in tsysparameter.
 std::string GetSysParam(std::int32_t serial_no, const std::string& fallback, const std::atomic<bool>& stopping = false);
+
+// The call that the shared connection has under way, for a thread that watches it; number 0 when there is none. It
+// must not overlap ReleaseSharedQuery.
+db::Connection::Call SharedQueryCall();
 
 // Closes the shared connection. The task's destructor calls it, because that may not wait until the library unloads.
 void ReleaseSharedQuery();

@@ -44,7 +44,8 @@ class SessionWatch {
     std::uint64_t reported_call_ = 0;  // the watch's own
   };
 
-  // For thread 1, once a second: the texts for the calls that have waited past their limit, each call once.
+  // For thread 1, once a second: the texts for the calls that have waited past their limit, each call once. The shared
+  // connection of the system parameters is watched too.
   std::vector<std::string> Overdue();
 
   bool Empty() const;
@@ -57,6 +58,7 @@ class SessionWatch {
   mutable std::mutex mutex_;
   std::vector<Entry*> entries_;
   std::atomic<bool> given_up_ = false;
+  std::uint64_t shared_query_reported_ = 0;
 };
 
 }  // namespace reentrust
