@@ -173,6 +173,20 @@ TEST_P(SilentServer, AtTheStopTheOutcomesInHandGoToTheErrorLogWhileTheThreadWait
   EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "60");
 }
 
+using StopWatch = EngineTest;
+RUN_ON_SQLITE(StopWatch);
+
+TEST_P(StopWatch, PutsTheClaimedRowsThatWaitForARetryOnRecordWhenItGivesUp) {
+  database().Add({Stock(1), Stock(2)});
+  Read();
+  task_->FReEntrustOrderList.front()->claimed = true;
+  AwaitSessions(*task_, std::chrono::milliseconds(0));
+  EXPECT_THAT(task_->FReEntrustOrderList, IsEmpty());
+  const std::string log = ErrorLog();
+  EXPECT_THAT(log, HasSubstr("[Unsettled]反填撤补表失败，请人工核对。[l_reentrust_serial_no=1][c_reentrust_status=4]"));
+  EXPECT_THAT(log, Not(HasSubstr("[l_reentrust_serial_no=2]")));
+}
+
 using Reconnect = EngineTest;
 RUN_ON_SQLITE(Reconnect);
 
