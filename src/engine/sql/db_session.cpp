@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kDeadlockPause(50);  // for the winner to finish
-constexpr int kMostDeadlockRepeats = 20;                 // about a second: then it is no chance, but the statement
+constexpr int kMostDeadlockRepeats = 20;                 // about a second: by then it is the statement, not bad luck
 constexpr int kMostDeadlocksWhileStopping = 5;
 
 }  // namespace
