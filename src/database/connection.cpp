@@ -74,7 +74,8 @@ void Connection::Open() {
 Connection::Call Connection::Current() const {
   const std::uint64_t number = current_call_;
   return {number,
-          number == 0 ? std::chrono::milliseconds(0) : std::chrono::milliseconds(platform::TicksSince(call_start_))};
+          number == 0 ? std::chrono::milliseconds(0) : std::chrono::milliseconds(platform::TicksSince(call_start_)),
+          limit_};
 }
 
 void Connection::Close() {

@@ -40,13 +40,12 @@ class Connection {
   // Grows with each change that failed in such a way that it may have been committed all the same.
   int doubts() const { return doubts_; }
 
-  std::chrono::seconds limit() const { return limit_; }
-
   // The call into the driver that this connection's thread is in, for another thread that watches it. A server that
   // has stopped answering can keep it there for ever: the limit of a statement is the server's to keep.
   struct Call {
     std::uint64_t number = 0;  // counted from 1; 0 when the thread is not in the driver
     std::chrono::milliseconds waited{0};
+    std::chrono::seconds limit{0};  // the connection's statement limit
   };
   Call Current() const;
 

@@ -38,19 +38,18 @@ void SessionWatch::Entry::Settle(std::int32_t serial_no) {
 
 std::vector<std::string> SessionWatch::Overdue() {
   std::vector<std::string> texts;
-  const auto report = [&](const db::Connection::Call& call, std::chrono::seconds limit, std::uint64_t& reported,
-                          std::string_view who, std::string_view waiting) {
-    if (call.number == 0 || call.waited <= limit + kGrace || call.number == reported) return;
+  const auto report = [&](const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,
+                          std::string_view waiting) {
+    if (call.number == 0 || call.waited <= call.limit + kGrace || call.number == reported) return;
     reported = call.number;
-    texts.push_back(StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限", limit.count(),
+    texts.push_back(StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限", call.limit.count(),
                            "秒），", waiting));
   };
-  report(SharedQueryCall(), db::kStatementLimit, shared_query_reported_, "[GetSysParam]",
-         "需要系统参数的线程都在等待。");
+  report(SharedQueryCall(), shared_query_reported_, "[GetSysParam]", "需要系统参数的线程都在等待。");
   const std::lock_guard lock(mutex_);
   for (Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
-    report(entry->connection_.Current(), entry->connection_.limit(), entry->reported_call_, "[DbSession]",
+    report(entry->connection_.Current(), entry->reported_call_, "[DbSession]",
            StrCat("线程仍在等待，待反填委托", entry->held_.size(), "条。"));
   }
   return texts;
