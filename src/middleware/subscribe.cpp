@@ -40,6 +40,16 @@ std::string ReadSslPassword(const std::filesystem::path& file, std::string_view 
   return TIniFile(file).ReadString("SSL", "ssl_pass", ReadSecuritySetting(kDefaultSslPassword, fallback));
 }
 
+// What keeps the encrypted form out of the file, if anything. The password in the clear serves all the same.
+std::string StoreEncrypted(const std::filesystem::path& file, std::string_view encrypted) {
+  try {
+    TIniFile(file).WriteString("SSL", "ssl_pass", encrypted);
+    return {};
+  } catch (const std::exception& error) {
+    return StrCat(" stays in the clear: the file cannot be written (", error.what(), ")");
+  }
+}
+
 bool Exists(const std::filesystem::path& file) {
   std::error_code unreachable;
   return std::filesystem::exists(file, unreachable);
@@ -100,19 +110,19 @@ void TSubscribe::LoadStoredPassword() {
   const std::string initial_key = CertFile.substr(CertFile.size() - std::min(CertFile.size(), kDerivedKeySize));
   CertPwd = stored;
   const StoredForm form = StoredFormOf(stored);
+  std::string problem;
   if (form == StoredForm::kEncrypted) {
     CertPwd = DecryptPassword(kCertificateKeyType, initial_key, stored, EncryptMode::kIfEnabled);
   } else if (form == StoredForm::kClear) {
     const std::string encrypted = EncryptPassword(kCertificateKeyType, initial_key, stored, EncryptMode::kIfEnabled);
     // With encryption switched off, writing would only copy the default password here in the clear.
-    if (encrypted != stored) TIniFile(config_file_name_).WriteString("SSL", "ssl_pass", encrypted);
+    if (encrypted != stored) problem = StoreEncrypted(config_file_name_, encrypted);
   } else if (IsEncryptEnabled()) {
-    password_problem_ =
-        StrCat(SettingName(config_file_name_, "SSL", "ssl_pass"),
-               form == StoredForm::kTooLong
-                   ? " stays in the clear: only a password of at most 16 bytes is stored encrypted"
-                   : " does not decrypt: its length makes it an encrypted one, and it is not hexadecimal");
+    problem = form == StoredForm::kTooLong
+                  ? " stays in the clear: only a password of at most 16 bytes is stored encrypted"
+                  : " does not decrypt: its length makes it an encrypted one, and it is not hexadecimal";
   }
+  if (!problem.empty()) password_problem_ = StrCat(SettingName(config_file_name_, "SSL", "ssl_pass"), problem);
 }
 
 // Once: an edit of the file mends it, not another try.

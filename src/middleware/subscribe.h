@@ -53,8 +53,8 @@ class TSubscribe final : private SdkListener {
 
   // Reads Servers and the three certificate properties from that file, if it exists. Under "ssl" it decrypts the stored
   // password, or replaces one stored in the clear by its encrypted form. When the key cannot be made, Connect tries
-  // again. A password that is too long to be encrypted, or that does not decrypt, stays as it is, and the next Connect
-  // says so once.
+  // again. A password that is too long to be encrypted, that does not decrypt, or whose file cannot be written, stays
+  // as it is, and the next Connect says so once.
   void SetConfigFileName(std::filesystem::path name);
   const std::filesystem::path& ConfigFileName() const { return config_file_name_; }
 
@@ -101,7 +101,7 @@ class TSubscribe final : private SdkListener {
   TOnSubscribeDataAvalible OnDataAvalible;
   TOnSubscribeDataAvalibleRc OnDataAvalibleRc;  // before OnDataAvalible, for a message with a column "data"
   TOnSubDataAvalibleMc OnDataAvalibleMc;        // takes every message unread, in place of the two above
-  TOnSubscribeError OnError;                    // a refusal, -100 for a lost connection, -101 for an unusable ssl_pass
+  TOnSubscribeError OnError;                    // a refusal, -100 for a lost connection, -101 for ssl_pass left as is
   TOnSubscribed OnSubscribed;                   // with the topic, or "MC" once the centre has taken the connection
   TOnDisconnect OnDisconnect;                   // after OnError, for a lost connection
 

@@ -1,5 +1,15 @@
 #include "middleware/password.h"
 
+#include <system_error>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+#include "platform/file.h"
 #include "platform/gbk.h"
 #include "support/cipher/des_key.h"
 #include "support/cipher/sm4.h"
@@ -23,6 +33,55 @@ std::string Encrypt(const std::string& text, EncryptMode mode = kAlways) {
 std::string Decrypt(const std::string& text, EncryptMode mode = kAlways) {
   return DecryptPassword(0, "client.pfx", text, mode);
 }
+
+// Keeps everyone from replacing a file while it exists: a read-only file in a read-only folder binds all but a
+// privileged user, and Linux's immutable flag binds that one too.
+class Unwritable {
+ public:
+  explicit Unwritable(std::filesystem::path file) : file_(std::move(file)) {
+    SetWritable(false);
+    try {
+      platform::WriteFileAtomically(file_, FileContents(file_));
+    } catch (const std::system_error&) {
+      holds_ = true;
+    }
+  }
+  ~Unwritable() { SetWritable(true); }
+  Unwritable(const Unwritable&) = delete;
+  Unwritable& operator=(const Unwritable&) = delete;
+
+  // Whether this user and this file system allow it.
+  bool Holds() const { return holds_; }
+
+ private:
+  // An immutable file refuses a change of its permissions.
+  void SetWritable(bool writable) const {
+    using std::filesystem::perm_options;
+    if (writable) SetImmutable(false);
+    std::error_code ignored;
+    for (const std::filesystem::path& path : {file_, file_.parent_path()}) {
+      std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                   writable ? perm_options::add : perm_options::remove, ignored);
+    }
+    if (!writable) SetImmutable(true);
+  }
+
+  void SetImmutable([[maybe_unused]] bool immutable) const {
+#ifdef __linux__
+    const int file = open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return;
+    int flags = 0;
+    if (ioctl(file, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      ioctl(file, FS_IOC_SETFLAGS, &flags);  // refused to one without the privilege, who is bound already
+    }
+    close(file);
+#endif
+  }
+
+  std::filesystem::path file_;
+  bool holds_ = false;
+};
 
 using Password = Surroundings;
 
@@ -135,6 +194,31 @@ TEST_F(StoredPassword, EachThatFitsIsEncryptedAndAnyOtherNamedOnce) {
     Connect(subscriber);
   }
   EXPECT_THAT(host_log_.Texts(), Contains(HasSubstr(setting)).Times(1));
+}
+
+TEST_F(StoredPassword, OneThatTheFileCannotTakeServesInTheClearAndIsNamedOnce) {
+  Place(ServerInfoPath(), kKeyMaterial);
+  const TempFolder folder;
+  const std::filesystem::path ini = folder / ExeIniPath().filename();
+  const std::string file = "[SSL]\nssl_level=ssl\nssl_pass=secret\n";
+  SetFileContents(ini, file);
+  const Unwritable unwritable(ini);
+  if (!unwritable.Holds()) GTEST_SKIP() << "this user may replace any file here";
+
+  Journal errors;
+  TSubscribe subscriber;
+  subscriber.OnError = [&](std::int32_t, const std::string& message) { errors.Add(message); };
+  subscriber.SetConfigFileName(ini);
+  EXPECT_EQ(subscriber.CertPwd, "secret");
+  for (int start = 0; start < 2; ++start) {
+    subscriber.Disconnect();
+    Connect(subscriber);
+  }
+  EXPECT_TRUE(subscriber.IsActive());
+  const std::string setting = StrCat("ssl_pass in section [SSL] of ", platform::PathToGbk(ini.filename()));
+  EXPECT_THAT(errors.Texts(), ElementsAre(AllOf(HasSubstr(setting), HasSubstr("stays in the clear: the file cannot be"),
+                                                Not(HasSubstr("secret")))));
+  EXPECT_EQ(FileContents(ini), file);
 }
 
 TEST_F(StoredPassword, ConnectNamesEachMissingSettingUntilAllAreThere) {
