@@ -99,6 +99,17 @@ TEST_P(Stopping, ADeadlockIsRepeatedButNotForEver) {
 using Deadlock = EngineTest;
 RUN_ON_POSTGRES(Deadlock);
 
+// Only the deadlocks count towards the refusal, not the repeats for other reasons.
+TEST_P(Deadlock, ThatFollowsATimeOutIsRepeatedAsOftenAsAny) {
+  int attempts = 0;
+  EXPECT_EQ(db_->Persist([&] {
+    if (++attempts == 1) throw db::TimedOut("timed out");
+    if (attempts <= 21) throw db::Deadlock("deadlock");
+    return attempts;
+  }),
+            22);
+}
+
 TEST_P(Deadlock, ThatIsLostEveryTimeCountsAsARefusal) {
   database().FailNext(1'000'000, "treentrusts", "new.l_entrust_serial_no = 960", "40P01");
   Process(LargeBasket());

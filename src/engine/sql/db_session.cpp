@@ -68,17 +68,17 @@ bool DbSession::ReconnectDb() {
   return false;
 }
 
-bool DbSession::RecoverFrom(const db::Error& error, int repeats) {
+bool DbSession::RecoverFrom(const db::Error& error, Repeats& repeats) {
   if (!db::IsInterrupted(error)) return false;
-  if (dynamic_cast<const db::Deadlock*>(&error)) return AfterDeadlock(error, repeats);
-  if (repeats > 0) WaitUnlessStopping(1s);  // the database takes this work, yet keeps breaking it off
+  if (dynamic_cast<const db::Deadlock*>(&error)) return AfterDeadlock(error, repeats.deadlocks++);
+  if (repeats.all > 0) WaitUnlessStopping(1s);  // the database takes this work, yet keeps breaking it off
   return db::IsConnectionLost(error) ? AfterLoss(error) : AfterTimeout(error);
 }
 
-bool DbSession::AfterDeadlock(const db::Error& error, int repeats) {
+bool DbSession::AfterDeadlock(const db::Error& error, int deadlocks) {
   task_.log.WriteErrorLog("[DbSession]数据库死锁，语句未生效：", error.what());
-  if (repeats >= kMostDeadlockRepeats) {
-    throw db::Error(StrCat("数据库死锁，语句重复", repeats, "次仍未生效：", error.what()));  // refused, not interrupted
+  if (deadlocks >= kMostDeadlockRepeats) {  // refused, not interrupted
+    throw db::Error(StrCat("数据库死锁，语句重复", deadlocks, "次仍未生效：", error.what()));
   }
   if (task_.FStop && ++deadlocks_while_stopping_ > kMostDeadlocksWhileStopping) return false;
   Delay(kDeadlockPause);

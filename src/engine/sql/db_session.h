@@ -32,7 +32,8 @@ class DbSession {
   // repeat.
   template <typename Work>
   auto Persist(Work work) {
-    for (int repeats = 0;; ++repeats) {
+    Repeats repeats;
+    for (;; ++repeats.all) {
       try {
         return work();
       } catch (const db::Error& error) {
@@ -60,10 +61,16 @@ class DbSession {
   // Tries until the database answers, telling the host of each attempt. False when the stop has used up the tries.
   bool ReconnectDb();
 
+  // Of one piece of work.
+  struct Repeats {
+    int all = 0;
+    int deadlocks = 0;
+  };
+
   // These return whether the work is to be repeated.
-  bool RecoverFrom(const db::Error& error, int repeats);
+  bool RecoverFrom(const db::Error& error, Repeats& repeats);
   // A statement that loses every time counts as refused, so that its work goes on without it.
-  bool AfterDeadlock(const db::Error& error, int repeats);
+  bool AfterDeadlock(const db::Error& error, int deadlocks);
   bool AfterTimeout(const db::Error& error);
   bool AfterLoss(const db::Error& error);
 
