@@ -4,15 +4,14 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <thread>
 
 #include "commands.h"
 #include "console.h"
 #include "event_loop.h"
 #include "host.h"
+#include "stop_deadline.h"
 #include "support/text.h"
 #include "support/text_out.h"
 
@@ -55,29 +54,24 @@ bool RunTask(const Host& host, EventLoop& loop, std::int32_t thread_count) {
 
   std::atomic<std::int32_t> running = thread_count;
   std::atomic<bool> failed = false;
+  StopDeadline deadline(kStopDeadline, stop_requested, running);
   std::vector<std::jthread> threads;
   for (std::int32_t index = 1; index <= thread_count; ++index) {
     threads.emplace_back([&, index] {
       host.RunThread(index);
       if (index == 1 && !stop_requested) failed = true;  // thread 1 lasts as long as the task does
       --running;
+      if (index == 1) deadline.Begin();  // the others are stopping, or have returned
     });
   }
-  std::optional<std::chrono::steady_clock::time_point> stopped;
   loop.RunUntil([&] {
     if (stop_on_close && !monitor.IsVisible(monitor.Form)) stop_requested = true;
     // Again and again, because a stop that comes before thread 1 has started is lost.
     if (stop_requested) platform::Send(host.task_window(), {WM_TASK_STOP});
-    if (stop_requested && !stopped) stopped = std::chrono::steady_clock::now();
-    return running == 0 || (stopped && std::chrono::steady_clock::now() - *stopped > kStopDeadline);
+    return running == 0 || deadline.Passed();
   });
   platform::DispatchMessages();
-  PrintMonitor(monitor);
-  if (running > 0) {
-    PrintError(StrCat(running.load(), " of the task's threads did not return within ", kStopDeadline.count(),
-                      " s of the stop; what they held is in the error log"));
-    std::_Exit(1);  // they are still in the module, which must stay loaded
-  }
+  deadline.Finish([&] { PrintMonitor(monitor); });
   return !failed;
 }
 

@@ -1,0 +1,67 @@
+#include "stop_deadline.h"
+
+#include <cstdlib>
+
+#include "console.h"
+#include "support/text.h"
+
+namespace reentrust::sim {
+namespace {
+
+// A signal handler cannot notify, so the flag is looked at as often as the window thread's loop looks at it.
+constexpr std::chrono::milliseconds kLookInterval(50);
+
+// Lets a window thread that is free end the process itself, with the monitor's lines first, as on any other exit.
+constexpr std::chrono::milliseconds kGrace(500);
+
+}  // namespace
+
+StopDeadline::StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& stop_requested,
+                           const std::atomic<std::int32_t>& running)
+    : limit_(limit),
+      stop_requested_(stop_requested),
+      running_(running),
+      watch_([this](const std::stop_token& finished) { Watch(finished); }) {}
+
+void StopDeadline::Begin() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!begun_) begun_ = Clock::now();
+  }
+  changed_.notify_all();
+}
+
+void StopDeadline::Finish(const std::function<void()>& last_lines) {
+  const std::lock_guard lock(ending_);
+  last_lines();
+  if (running_ > 0) End();
+}
+
+void StopDeadline::Watch(const std::stop_token& finished) {
+  const auto never = [] { return false; };
+  std::unique_lock lock(mutex_);
+  while (!begun_ && !finished.stop_requested()) {
+    if (stop_requested_) {
+      begun_ = Clock::now();
+    } else {
+      changed_.wait_for(lock, finished, kLookInterval, [&] { return begun_.has_value(); });
+    }
+  }
+  if (finished.stop_requested()) return;
+  changed_.wait_until(lock, finished, *begun_ + limit_, never);
+  if (finished.stop_requested() || running_ == 0) return;
+  passed_ = true;
+  changed_.wait_for(lock, finished, kGrace, never);
+  if (finished.stop_requested()) return;
+  lock.unlock();
+  const std::lock_guard ending(ending_);
+  if (running_ > 0) End();
+}
+
+void StopDeadline::End() const {
+  PrintError(StrCat(running_.load(), " of the task's threads did not return within ", limit_.count(),
+                    " s of the stop; what they held is in the error log"));
+  std::_Exit(1);  // they are still in the module, which must stay loaded
+}
+
+}  // namespace reentrust::sim

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace reentrust::sim {
+
+// Ends the process with status 1 when the task's threads have not all returned `limit` after the count began. It counts
+// on a thread of its own: the window thread can be kept by a database driver too, in the settings dialog, and is then
+// neither stopping the task nor watching the time.
+class StopDeadline {
+ public:
+  // The count begins at Begin(), or when `stop_requested` is seen set; a signal handler may set it. `running` is the
+  // number of threads in the module. Both must outlive this object.
+  StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& stop_requested,
+               const std::atomic<std::int32_t>& running);
+
+  // For any thread: the count begins now, unless it has begun already.
+  void Begin();
+
+  // For the window thread's loop: the time is up, so the window thread is to call Finish.
+  bool Passed() const { return passed_; }
+
+  // For the window thread, once its loop has ended: writes `last_lines`, then ends the process if threads are still in
+  // the module. The process does not end in the middle of `last_lines`.
+  void Finish(const std::function<void()>& last_lines);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void Watch(const std::stop_token& finished);
+  [[noreturn]] void End() const;
+
+  const std::chrono::seconds limit_;
+  const std::atomic<bool>& stop_requested_;
+  const std::atomic<std::int32_t>& running_;
+  std::atomic<bool> passed_ = false;
+  std::mutex ending_;  // held by whichever thread ends the process
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  std::optional<Clock::time_point> begun_;
+  std::jthread watch_;  // last: it uses the rest
+};
+
+}  // namespace reentrust::sim
