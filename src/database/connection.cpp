@@ -22,13 +22,16 @@ std::string WithoutPassword(std::string_view text, std::string_view connection_s
   return std::string(text.substr(0, size)) + (size < text.size() ? "... (the rest may hold the password)" : "");
 }
 
+// Across all connections, so that a watch that sees several never takes one call for another.
+std::atomic<std::uint64_t> calls = 0;
+
 }  // namespace
 
 class Connection::InDriver {
  public:
   explicit InDriver(Connection& connection) : connection_(connection) {
     connection_.call_start_ = platform::TickCount();
-    connection_.current_call_ = ++connection_.calls_;
+    connection_.current_call_ = ++calls;
   }
   ~InDriver() { connection_.current_call_ = 0; }
   InDriver(const InDriver&) = delete;

@@ -43,7 +43,7 @@ class Connection {
   // The call into the driver that this connection's thread is in, for another thread that watches it. A server that
   // has stopped answering can keep it there for ever: the limit of a statement is the server's to keep.
   struct Call {
-    std::uint64_t number = 0;  // counted from 1; 0 when the thread is not in the driver
+    std::uint64_t number = 0;  // counted from 1 across all connections; 0 when the thread is not in the driver
     std::chrono::milliseconds waited{0};
     std::chrono::seconds limit{0};  // the connection's statement limit
   };
@@ -64,7 +64,6 @@ class Connection {
   std::unique_ptr<Driver> driver_;
   bool in_transaction_ = false;
   int doubts_ = 0;
-  std::uint64_t calls_ = 0;
   std::atomic<std::uint64_t> current_call_ = 0;
   std::atomic<platform::Tick> call_start_ = 0;
 };

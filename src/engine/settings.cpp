@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include <algorithm>
+#include <mutex>
 #include <span>
 
 #include "support/host_files.h"
@@ -28,6 +29,30 @@ constexpr std::array<Setting, SettingValues().size()> kSettings = {{
     {gReentrustSetting.iBasketSvcCount, "BASKET_SVC_COUNT", 1000, true},
     {gReentrustSetting.iCallSvcFailCount, "CALL_SVC_FAIL_COUNT", 1},
 }};
+
+// The settings' connections in use: any thread may load or save them, the window thread among them.
+struct {
+  std::mutex mutex;
+  std::vector<const db::Connection*> connections;
+} in_use;
+
+// Keeps a store's connection among those in use, for as long as it lasts.
+class InUse {
+ public:
+  explicit InUse(const TTranConfig& store) : connection_(store.connection()) {
+    const std::lock_guard lock(in_use.mutex);
+    in_use.connections.push_back(&connection_);
+  }
+  ~InUse() {
+    const std::lock_guard lock(in_use.mutex);
+    std::erase(in_use.connections, &connection_);
+  }
+  InUse(const InUse&) = delete;
+  InUse& operator=(const InUse&) = delete;
+
+ private:
+  const db::Connection& connection_;
+};
 
 }  // namespace
 
@@ -66,6 +91,7 @@ std::vector<std::string> BlockingSettings() {
 void LoadConfig() {
   if (!std::filesystem::exists(ServerInfoPath())) return;
   TTranConfig store(ServerInfoPath(), gTaskNo, gConnectionString);
+  const InUse watched(store);
   for (const Setting& setting : kSettings) setting.field = store.ReadInteger(kSection, setting.key, setting.fallback);
 }
 
@@ -74,10 +100,21 @@ void SaveConfig(const SettingValues& values) {
     throw std::runtime_error(StrCat("找不到配置文件", platform::PathToGbk(ServerInfoPath()), "，配置未保存。"));
   }
   TTranConfig store(ServerInfoPath(), gTaskNo, gConnectionString);
+  const InUse watched(store);
   store.AllOrNothing([&] {
     for (std::size_t i = 0; i < values.size(); ++i) store.WriteInteger(kSection, kSettings[i].key, values[i]);
   });
   LoadConfig();
+}
+
+db::Connection::Call SettingsCall() {
+  const std::lock_guard lock(in_use.mutex);
+  db::Connection::Call longest;
+  for (const db::Connection* connection : in_use.connections) {
+    const db::Connection::Call call = connection->Current();
+    if (call.number != 0 && (longest.number == 0 || call.waited > longest.waited)) longest = call;
+  }
+  return longest;
 }
 
 }  // namespace reentrust

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "database/connection.h"
+
 namespace reentrust {
 
 // Any thread reads a field at any time, so a saved change reaches the running threads at its next use. The thread
@@ -49,5 +51,9 @@ void LoadConfig();
 // Stores all the values or none, and loads them again. Without the host's settings file it throws an error that names
 // the file.
 void SaveConfig(const SettingValues& values);
+
+// The call that has waited longest of those that the settings' connections have under way, for a thread that watches
+// them; number 0 when there is none. The dialog's thread is one of theirs.
+db::Connection::Call SettingsCall();
 
 }  // namespace reentrust

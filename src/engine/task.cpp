@@ -66,7 +66,7 @@ TTranReentrustTask::~TTranReentrustTask() {
 std::intptr_t TTranReentrustTask::OnMessage(const platform::Message& message) {
   switch (message.id) {
     case WM_TASK_STOP:
-      state_.FStop = true;
+      state_.RequestStop();
       return 10;
     case WM_TASK_CONFIG:
       WMShowConfig(message);
@@ -103,12 +103,12 @@ void TTranReentrustTask::Excute(int index) noexcept {
 void TTranReentrustTask::Fail(int index, std::string_view error) {
   state_.Report(StatusKind::kError, "转换机运行出错，出错信息：", error);
   log_.WriteErrorLog("转换机线程[", index, "]运行出错，出错信息：", error);
-  state_.FStop = true;
+  state_.RequestStop();
   state_.FInitDone = false;
 }
 
 bool TTranReentrustTask::RunFirstThread() {
-  state_.FStop = false;
+  state_.ClearStop();
   state_.FInitDone = false;
   state_.Report(StatusKind::kThread, "线程[1]，初始化消息订阅线程开始运行。");
   log_.WriteDetailLog("线程[1]初始化消息订阅线程开始运行。");
@@ -120,7 +120,7 @@ bool TTranReentrustTask::RunFirstThread() {
 bool TTranReentrustTask::InitAndWatch() {
   const ScopeExit finish([this] {
     state_.Report(StatusKind::kThread, "线程[1]，初始化消息订阅线程结束运行。");
-    state_.FStop = true;
+    state_.RequestStop();
     log_.WriteDetailLog("线程1初始化消息订阅线程结束运行");
   });
   Subscription subscription(state_);

@@ -28,6 +28,9 @@ class TTranConfig final : public TCustomIniFile {
   // The table keeps what `writes` does through this object only if it returns.
   void AllOrNothing(const std::function<void()>& writes);
 
+  // For a thread that watches its calls.
+  const db::Connection& connection() const { return connection_; }
+
  private:
   std::string Where(std::string_view conditions) const;
   std::vector<std::string> Select(std::string_view columns, std::string_view conditions);

@@ -1,9 +1,12 @@
+#include <atomic>
 #include <thread>
 
 #include "engine/roles/session_watchdog.h"
 #include "engine/settings.h"
+#include "support/host_files.h"
 #include "tests/engine/engine_test.h"
 #include "tests/harness/freezing_proxy.h"
+#include "tests/harness/host_process.h"
 
 namespace reentrust::test {
 namespace {
@@ -120,7 +123,7 @@ TEST_P(Deadlock, ThatIsLostEveryTimeCountsAsARefusal) {
                     HasSubstr("[l_reentrust_serial_no=60][c_reentrust_status=5][l_new_entrust_serial_no=960]")));
 }
 
-// The server's processes stand still while the basket's outcomes are written: its statement limit never fires.
+// The server's processes stand still while the task works: its statement limit never fires.
 class SilentServer : public EngineTest {
  protected:
   void Prepare() override {
@@ -128,7 +131,10 @@ class SilentServer : public EngineTest {
     proxy_.emplace(database().connection_string());
     gConnectionString = proxy_->connection_string();
     db_.emplace(*task_, std::chrono::seconds(1));
-    database().Add(LargeBasket());
+  }
+
+  void Load(const std::vector<Order>& orders) {
+    database().Add(orders);
     Read();
   }
 
@@ -144,35 +150,120 @@ class SilentServer : public EngineTest {
       proxy_->Freeze();
       task_->FStop = stop;
     };
-    pass_ = std::thread([this] { Pass(); });
+    PassOnAnotherThread();
   }
 
+  // Until the watch has reported the statement that waits.
+  [[nodiscard]] bool WaitForReport() {
+    return WaitUntil([&] {
+      ReportOverdueStatements(*task_);
+      return std::ranges::any_of(host_->statuses, [](const std::string& status) {
+        return status.find("[DbSession]数据库语句已等待") != status.npos;
+      });
+    });
+  }
+
+  // The error log, once it holds `text` `times` times.
+  std::string WaitForLines(std::string_view text, std::size_t times) {
+    std::string log;
+    EXPECT_TRUE(WaitUntil([&] {
+      log = ErrorLogSoFar();
+      return CountOccurrences(log, text) >= times;
+    }));
+    return log;
+  }
+
+  // Runs a pass that freezes the server as the statement that holds `text` is sent. Returns the error log once the
+  // statement is reported, and its thread's `lines` are there.
+  std::string FreezeAtAndReport(const std::string& text, std::size_t lines) {
+    proxy_->FreezeAt(text);
+    PassOnAnotherThread();
+    EXPECT_TRUE(WaitForReport());
+    return WaitForLines("[Unsettled]", lines);
+  }
+
+  void ExpectAClaimThatComesBackAfterTheStopToSendNothing(const std::vector<Order>& orders, const std::string& claim) {
+    Load(orders);
+    const std::string reported = FreezeAtAndReport(claim, orders.size());
+    EXPECT_EQ(CountOccurrences(reported, "[Unsettled]更新撤补状态未获应答，委托未发送"), orders.size());
+    EXPECT_THAT(reported, HasSubstr(StrCat("[l_reentrust_serial_no=", orders.size(), "][c_reentrust_status=6]")));
+    task_->RequestStop();
+    ThawAndFinish();
+    EXPECT_THAT(calls_, IsEmpty());
+    EXPECT_EQ(database().Text("select distinct c_reentrust_status from treentrusts"), "6");
+    EXPECT_THAT(Told(), IsEmpty());
+  }
+
+  // The pass may still tell the host, whose messages this thread serves.
   void ThawAndFinish() {
     proxy_->Thaw();
+    EXPECT_TRUE(WaitUntil([&] { return passed_.load(); }));
     pass_.join();
+  }
+
+  void PassOnAnotherThread() {
+    pass_ = std::thread([this] {
+      Pass();
+      passed_ = true;
+    });
   }
 
   std::optional<FreezingProxy> proxy_;
   std::thread pass_;
+  std::atomic<bool> passed_ = false;
 };
 RUN_ON_POSTGRES(SilentServer);
 
-TEST_P(SilentServer, IsReportedOnceAndAllGoesOnWhenItAnswersAgain) {
+TEST_P(SilentServer, IsReportedOnceWithWhatItsThreadHoldsAndAllGoesOnWhenItAnswersAgain) {
+  Load(LargeBasket());
   PassOnAnotherThread(false);
-  ASSERT_TRUE(WaitUntil([&] {
-    ReportOverdueStatements(*task_);
-    return !host_->statuses.empty();
-  }));
+  ASSERT_TRUE(WaitForReport());
   ReportOverdueStatements(*task_);
   EXPECT_THAT(host_->statuses,
-              ElementsAre(AllOf(StartsWith("6 [DbSession]数据库语句已等待"), HasSubstr("待反填委托60条"))));
+              ElementsAre(AllOf(StartsWith("6 [DbSession]数据库语句已等待"), HasSubstr("所持委托60条已记入错误日志"))));
+  const std::string reported = WaitForLines("[Unsettled]", 60);
   ThawAndFinish();
   EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "60");
   EXPECT_THAT(calls_, testing::SizeIs(1));
-  EXPECT_THAT(ErrorLog(), AllOf(HasSubstr("[DbSession]数据库语句已等待"), Not(HasSubstr("[Unsettled]"))));
+  EXPECT_THAT(reported, HasSubstr("[Unsettled]委托已下达，撤补表尚未更新，线程恢复后仍可能更新，请人工核对。"
+                                  "[l_reentrust_serial_no=60][c_reentrust_status=5][l_new_entrust_serial_no=960]"));
+  EXPECT_EQ(CountOccurrences(ErrorLog(), "[Unsettled]"), 60u);
+}
+
+// Every tenth order is refused, and the server stands still as the first refusal is written.
+TEST_P(SilentServer, PutsTheOrdersThatAMixedReplyPlacedOnRecordBeforeTheRefusalsAreWritten) {
+  Load(LargeBasket());
+  std::string entries = "<EntrustCount>60</EntrustCount>";
+  for (std::int32_t order = 1; order <= 60; ++order) {
+    const bool refused = order % 10 == 0;
+    StrAppend(entries, "<EntrustMsg", order - 1, ">0|0|", refused ? 0 : 900 + order, "|0||", refused ? kRiskControl : 0,
+              "|entry|", order, "</EntrustMsg", order - 1, ">");
+  }
+  replies_.push_back(Accepted(entries));
+  const std::string reported = FreezeAtAndReport("c_reentrust_status = '4'", 55);
+  EXPECT_EQ(CountOccurrences(reported, "[Unsettled]委托已下达，撤补表尚未更新"), 54u);
+  EXPECT_THAT(reported, HasSubstr("[l_reentrust_serial_no=59][c_reentrust_status=5][l_new_entrust_serial_no=959]"));
+  EXPECT_THAT(reported, HasSubstr("[l_reentrust_serial_no=10][c_reentrust_status=4]"));
+  ThawAndFinish();
+  EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "54");
+  EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '4'"), "6");
+}
+
+// The claim is held back until after the stop: the rows are said not to be sent, and none is.
+TEST_P(SilentServer, ABasketClaimThatComesBackAfterTheStopSendsNothingAndGivesItsRowsBack) {
+  ExpectAClaimThatComesBackAfterTheStopToSendNothing(LargeBasket(), "COMMIT");
+}
+
+TEST_P(SilentServer, ASingleClaimThatComesBackAfterTheStopSendsNothingAndGivesItsRowBack) {
+  ExpectAClaimThatComesBackAfterTheStopToSendNothing({StockOption(1)}, "c_reentrust_status = '6'");
+}
+
+TEST_P(SilentServer, AnArbitrageClaimThatComesBackAfterTheStopSendsNothingAndGivesItsRowBack) {
+  ExpectAClaimThatComesBackAfterTheStopToSendNothing({Arbitrage(1)}, "c_reentrust_status = '6'");
 }
 
 TEST_P(SilentServer, AtTheStopTheOutcomesInHandGoToTheErrorLogWhileTheThreadWaits) {
+  Load(LargeBasket());
   PassOnAnotherThread(true);
   AwaitSessions(*task_, std::chrono::seconds(2));
   EXPECT_TRUE(WaitUntil([&] {
@@ -182,6 +273,17 @@ TEST_P(SilentServer, AtTheStopTheOutcomesInHandGoToTheErrorLogWhileTheThreadWait
   }));
   ThawAndFinish();
   EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "60");
+}
+
+TEST_P(SilentServer, TheSettingsConnectionIsWatched) {
+  const ScopedFile settings(ServerInfoPath(), "[REENTRUST]\n");
+  gTaskNo = 1;
+  proxy_->Freeze();
+  std::thread load(LoadConfig);
+  EXPECT_TRUE(WaitUntil([] { return SettingsCall().waited > std::chrono::milliseconds(100); }));
+  proxy_->Thaw();
+  load.join();
+  EXPECT_EQ(SettingsCall().number, 0u);
 }
 
 using StopWatch = EngineTest;
@@ -196,6 +298,33 @@ TEST_P(StopWatch, PutsTheClaimedRowsThatWaitForARetryOnRecordWhenItGivesUp) {
   const std::string log = ErrorLog();
   EXPECT_THAT(log, HasSubstr("[Unsettled]反填撤补表失败，请人工核对。[l_reentrust_serial_no=1][c_reentrust_status=4]"));
   EXPECT_THAT(log, Not(HasSubstr("[l_reentrust_serial_no=2]")));
+}
+
+// The service answers only after the stop has given up: what was sent, then what was placed, each goes on record.
+TEST_P(StopWatch, PutsACallInProgressOnRecordAndThenWhatItPlaced) {
+  during_call_ = [&] {
+    task_->RequestStop();
+    AwaitSessions(*task_, std::chrono::milliseconds(0));
+  };
+  Process({Stock(1)});
+  EXPECT_EQ(database().Outcomes(), "5:901");
+  const std::string log = ErrorLog();
+  EXPECT_THAT(log, HasSubstr("[Unsettled]委托已发送，尚未应答，委托结果未知，撤补表尚未更新，线程恢复后仍可能更新，"
+                             "请人工核对。[l_reentrust_serial_no=1][c_reentrust_status=7]"));
+  EXPECT_THAT(log, HasSubstr("[Unsettled]委托已下达，撤补表尚未更新，线程恢复后仍可能更新，请人工核对。"
+                             "[l_reentrust_serial_no=1][c_reentrust_status=5][l_new_entrust_serial_no=901]"));
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 2u);
+}
+
+// As when the host runs the task again after a stop that gave up.
+TEST_P(StopWatch, ASessionThatBeginsAfterTheGiveUpIsNotGivenUp) {
+  database().Add({Stock(1)});
+  Read();
+  task_->sessions.GiveUp();
+  DbSession next_run(*task_);
+  next_run.Hold(*task_->FReEntrustOrderList.front(), Progress::kNotSent);
+  next_run.Settle(*task_->FReEntrustOrderList.front());
+  EXPECT_THAT(ErrorLog(), Not(HasSubstr("[Unsettled]")));
 }
 
 using Reconnect = EngineTest;

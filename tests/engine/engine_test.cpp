@@ -89,6 +89,7 @@ void EngineTest::Pass() {
   RunOrderPass(*worker_);
   RunArbitragePass(*worker_);
   platform::DispatchMessages();
+  EXPECT_EQ(db_->Held(), 0u) << "a row that the pass let go of is still held, and would get a false line";
 }
 
 void EngineTest::Process(const std::vector<Order>& orders) {

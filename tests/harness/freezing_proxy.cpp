@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -34,15 +35,21 @@ int Connect(int port) {
   return socket.Release();
 }
 
-// False at the end of either side.
-bool Pass(int from, int to) {
+// False at the end of the side.
+bool Read(int from, std::string& chunk) {
   std::array<char, 65536> buffer;
   const ssize_t size = read(from, buffer.data(), buffer.size());
-  for (ssize_t sent = 0, written = 0; sent < size; sent += written) {
-    written = write(to, buffer.data() + sent, static_cast<std::size_t>(size - sent));
-    if (written <= 0) return false;
-  }
+  chunk.assign(buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
   return size > 0;
+}
+
+bool Write(int to, std::string_view chunk) {
+  for (std::size_t sent = 0; sent < chunk.size();) {
+    const ssize_t written = write(to, chunk.data() + sent, chunk.size() - sent);
+    if (written <= 0) return false;
+    sent += static_cast<std::size_t>(written);
+  }
+  return true;
 }
 
 }  // namespace
@@ -90,17 +97,41 @@ void FreezingProxy::Accept() {
   }
 }
 
+void FreezingProxy::FreezeAt(std::string text) {
+  const std::lock_guard lock(mutex_);
+  trigger_ = std::move(text);
+}
+
+bool FreezingProxy::Triggers(std::string_view chunk) {
+  const std::lock_guard lock(mutex_);
+  if (trigger_.empty() || chunk.find(trigger_) == chunk.npos) return false;
+  trigger_.clear();
+  frozen_ = true;
+  return true;
+}
+
 void FreezingProxy::Relay(int client, int server) {
   const Descriptor client_end(client);
   const Descriptor server_end(server);
   std::array<pollfd, 2> sides{{{client, POLLIN, 0}, {server, POLLIN, 0}}};
+  std::string withheld;  // the message that froze the proxy
+  std::string chunk;
   while (!ending_) {
     if (frozen_) {
       poll(nullptr, 0, kPollMs);
       continue;
     }
+    if (!withheld.empty() && !Write(server, std::exchange(withheld, {}))) return;
     if (poll(sides.data(), sides.size(), kPollMs) <= 0) continue;
-    if ((sides[0].revents && !Pass(client, server)) || (sides[1].revents && !Pass(server, client))) return;
+    if (sides[0].revents) {
+      if (!Read(client, chunk)) return;
+      if (Triggers(chunk)) {
+        withheld = chunk;
+        continue;
+      }
+      if (!Write(server, chunk)) return;
+    }
+    if (sides[1].revents && !(Read(server, chunk) && Write(client, chunk))) return;
   }
 }
 

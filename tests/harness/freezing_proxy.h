@@ -25,8 +25,13 @@ class FreezingProxy {
   void Freeze() { frozen_ = true; }
   void Thaw() { frozen_ = false; }
 
+  // Freezes as the next message from a client that holds `text` goes by, and passes that message on only at the thaw:
+  // the server has not seen it, and the client waits for its answer.
+  void FreezeAt(std::string text);
+
  private:
   void Accept();
+  bool Triggers(std::string_view chunk);
   void Relay(int client, int server);
 
   int server_port_ = 0;
@@ -35,6 +40,7 @@ class FreezingProxy {
   std::atomic<bool> frozen_ = false;
   std::atomic<bool> ending_ = false;
   std::mutex mutex_;
+  std::string trigger_;  // under mutex_
   std::vector<std::thread> relays_;
   std::thread acceptor_;
 };

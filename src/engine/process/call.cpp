@@ -10,12 +10,25 @@ CallResult SendRequest(Worker& worker, const std::string& service, const std::st
     if (!row->claimed) throw std::logic_error(StrCat("row ", row->l_reentrust_serial_no, " is not claimed"));
     row->c_reentrust_status = kClaimed;  // the outcome of an earlier attempt must not pass for this one's
     row->l_error_code = 0;
+    worker.db.Hold(*row, Progress::kSent);
   }
   try {
     return worker.services.CallService(service, request);
   } catch (...) {
-    for (const Row& row : rows) LogUnsettled(worker.log(), *row, "调用服务时发生异常，委托结果未知");
+    for (const Row& row : rows) worker.db.PutOnRecord(*row, "调用服务时发生异常，委托结果未知");
     throw;
+  }
+}
+
+void HoldOutcome(const Worker& worker, TEntrustData& row, const Outcome& outcome) {
+  if (const auto* placed = std::get_if<Placed>(&outcome)) {
+    row.c_reentrust_status = kDone;
+    if (!placed->serial_no) return;
+    row.l_new_entrust_serial_no = placed->serial_no->value();
+    worker.db.Hold(row, Progress::kSettling);
+  } else if (const auto* refused = std::get_if<Refused>(&outcome)) {
+    row.vc_mc_error_msg = refused->reason;
+    worker.db.Hold(row, Progress::kRefused);
   }
 }
 

@@ -18,6 +18,11 @@ void CallBasketService(Worker& worker, const std::string& request, Rows rows, De
 CallResult SendRequest(Worker& worker, const std::string& service, const std::string& request,
                        std::span<const Row> rows);
 
+// Tells the watch what a reply says of a row as soon as it is read, so that a placed order's number reaches the record
+// even if the thread never comes back. A placed order's status and number go into the row. A row of unknown outcome,
+// or placed without a number, is for the caller to put on record.
+void HoldOutcome(const Worker& worker, TEntrustData& row, const Outcome& outcome);
+
 // The codes that the host hears of as a hint rather than as a failure.
 inline bool IsHint(std::optional<std::int32_t> code) { return code == kRiskControl || code == kInsufficientAmount; }
 

@@ -78,7 +78,7 @@ class BasketSettlement {
     std::erase_if(rows_, [&](const Row& row) {
       if (row->c_reentrust_status == kDone) return false;
       log_.WriteErrorLog(tag_, kUnreadableReply, "，数据销毁[", *row, "]");
-      LogUnsettled(log_, *row, kOutcomeUnknown);
+      worker_.db.PutOnRecord(*row, kOutcomeUnknown);
       return true;
     });
     KeepPlaced();
@@ -122,13 +122,13 @@ class BasketSettlement {
     std::erase(rows_, nullptr);
     for (const Row& row : rows_) {
       if (row->c_reentrust_status == kDone) continue;
-      LogUnsettled(log_, *row, error ? kOutcomeUnknown : "服务返回串中没有该委托，委托结果未知");
+      worker_.db.PutOnRecord(*row, error ? kOutcomeUnknown : "服务返回串中没有该委托，委托结果未知");
     }
     if (!unnumbered_.empty()) {
       ReportWithReply(worker_, StrCat(unpack_tag_, "[", service_, "]服务返回串有误，委托序号无效,无法反填到撤补表。"),
                       result_.reply);
     }
-    for (const Row& row : unnumbered_) LogUnsettled(log_, *row, kPlacedWithoutNumber);
+    for (const Row& row : unnumbered_) worker_.db.PutOnRecord(*row, kPlacedWithoutNumber);
     log_.WriteDetailLog(unpack_tag_, "处理完成。");
   }
 
@@ -136,13 +136,9 @@ class BasketSettlement {
   void TakeOutcome(Row& row, std::size_t position) {
     const Outcome outcome = reply_.OutcomeOf(position);
     const TMltEntrReturnData* entry = reply_.entries().Find(static_cast<std::int64_t>(position));
+    HoldOutcome(worker_, *row, outcome);
     if (const auto* placed = std::get_if<Placed>(&outcome)) {
-      row->c_reentrust_status = kDone;
-      if (placed->serial_no) {
-        row->l_new_entrust_serial_no = placed->serial_no->value();
-      } else {
-        unnumbered_.push_back(std::move(row));
-      }
+      if (!placed->serial_no) unnumbered_.push_back(std::move(row));
     } else if (std::holds_alternative<Refused>(outcome)) {
       refused_.push_back(std::move(row));
       if (entry && entry->iErrorCode != 0) NoteRefusal(*refused_.back(), *entry);

@@ -27,7 +27,9 @@ struct OrderCall {
       worker.log().WriteErrorLog(routine, worker.Name(), "调用服务[", service, "]出错,服务返回：", result.reply,
                                  "，调用服务字符串：", request);
     }
-    return ReadOrderReply(result, serial_item);
+    Outcome outcome = ReadOrderReply(result, serial_item);
+    HoldOutcome(worker, *row, outcome);
+    return outcome;
   }
 
   void LogTimes(const TEntrustData& row, std::string_view service_part) const {
@@ -77,7 +79,7 @@ void WriteBackSingle(const OrderCall& call, TEntrustData& row, const Placed& pla
                row.l_re_cancel_serial_no);
     task.Report(StatusKind::kError, text);
     task.log.WriteErrorLog(call.routine, text, ",[", call.result.reply, "]");
-    return LogUnsettled(task.log, row, kPlacedWithoutNumber);
+    return call.worker.db.PutOnRecord(row, kPlacedWithoutNumber);
   }
   row.l_new_entrust_serial_no = placed.serial_no->value();
   task.log.WriteDetailLog(call.tag, "调用[", call.service, "]成功,获取反填委托序号。[aEntrustData:", row, "]");
@@ -99,7 +101,7 @@ void WriteBackCombination(const OrderCall& call, TEntrustData& row, const Placed
   row.c_reentrust_status = kDone;
   if (!placed.serial_no) {
     report("服务返回串有误，没有l_batch_serial_no字段,无法循环解析返回串。");
-    return LogUnsettled(task.log, row, kPlacedWithoutNumber);
+    return call.worker.db.PutOnRecord(row, kPlacedWithoutNumber);
   }
   row.l_new_entrust_serial_no = placed.serial_no->value();
   task.log.WriteDetailLog(call.tag, "回填相关字段后[", row, "]");
@@ -153,7 +155,7 @@ void CallSingleService(Worker& worker, const std::string& request, Row row) {
     worker.task.Report(StatusKind::kError, text);
     log.WriteErrorLog(call.routine, text, ",发送串{", request, "],返回串[", call.result.reply, "]");
     NoteSerialNo(*row, std::get<Unknown>(outcome));
-    LogUnsettled(log, *row, kOutcomeUnknown);
+    worker.db.PutOnRecord(*row, kOutcomeUnknown);
   }
 }
 
@@ -178,7 +180,7 @@ void CallCmmtftrService(Worker& worker, const std::string& request, Row row, con
     worker.task.Report(StatusKind::kError, text);
     log.WriteErrorLog(text, ",发送串{", request, "],返回串[", call.result.reply, "][aEntrustData:", *row, "]");
     NoteSerialNo(*row, std::get<Unknown>(outcome));
-    LogUnsettled(log, *row, kOutcomeUnknown);
+    worker.db.PutOnRecord(*row, kOutcomeUnknown);
   }
 }
 

@@ -1,5 +1,6 @@
 // Pack, claim, call. Each of these takes the rows that it deals with out of the caller's hands. If it throws, those
-// that the caller still holds have not been sent. Once the task is stopping nothing more is claimed or sent.
+// that the caller still holds have not been sent. Once the task is stopping nothing more is claimed or sent, even after
+// a claim that was begun before.
 #pragma once
 
 #include "engine/process/worker.h"

@@ -50,6 +50,10 @@ std::optional<std::string> Pack(Worker& worker, Row& row, Legs& legs) {
 bool Claim(Worker& worker, Row& row) {
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, *row);
   if (row->claimed) return true;
+  if (!error && worker.task.FStop) {
+    Release(worker, std::move(row));  // the stop has left it waiting
+    return false;
+  }
   const std::string text = ReportFailure(worker, *row, "更新套利撤补委托状态出错", error.value_or(""));
   worker.log().WriteErrorLog(text);
   SettleUnclaimed(worker, std::move(row), error.has_value(), text, SvcKind::kArbitrage);
@@ -67,6 +71,7 @@ void DealCombination(Worker& worker, Row& row) {
   const std::string tag = Tag(worker);
   worker.log().WriteDetailLog(tag, "PackCmmtftrSvc success, CmmtftrEntrust-PKG[", *request, "]");
   if (!Claim(worker, row)) return;
+  if (worker.task.FStop) return Abandon(worker, std::move(row));
   worker.log().WriteDetailLog(tag, "UpdateReentrustStatus success-CmmtftrEntrust");
   CallCmmtftrService(worker, *request, std::move(row), legs);
   worker.log().WriteDetailLog(tag, "CallCmmtftrService end-CmmtftrEntrust");

@@ -45,7 +45,7 @@ void Claim(Worker& worker, Rows& rows, DealKind kind) {
       if (!row->claimed) Release(worker, std::move(row));
     }
     std::erase(rows, nullptr);
-    if (!rows.empty()) return;
+    if (!rows.empty() || worker.task.FStop) return;  // during a stop the claim gives its rows back
   }
   const std::string text =
       StrCat(worker.Name(), "批量更新", BasketLabel(kind), "撤补委托状态出错,", error.value_or(""));
@@ -58,21 +58,21 @@ void Claim(Worker& worker, Rows& rows, DealKind kind) {
 }  // namespace
 
 void DealBasketSvc(Worker& worker, Rows& rows, DealKind kind) {
-  if (worker.task.FStop) {
-    for (Row& row : std::exchange(rows, {})) Abandon(worker, std::move(row));
-    return;
-  }
   TaskLog& log = worker.log();
   const std::string tag = Tag(worker);
   log.WriteDetailLog(tag, "进入。");
   // A request leaves only when each of its rows is ours. If some are not, the rest are packed again.
   while (!rows.empty()) {
+    if (worker.task.FStop) {
+      for (Row& row : std::exchange(rows, {})) Abandon(worker, std::move(row));
+      break;
+    }
     const std::optional<std::string> request = Pack(worker, rows, kind);
     if (!request) break;
     log.WriteDetailLog(tag, "PackBasketSvc success, aEntrustList-PKG[", *request, "]");
     const std::size_t packed = rows.size();
     Claim(worker, rows, kind);
-    if (rows.size() != packed) continue;
+    if (rows.size() != packed || worker.task.FStop) continue;
     log.WriteDetailLog(tag, "UpdateReentrustStatus success-aEntrustList");
     CallBasketService(worker, *request, std::exchange(rows, {}), kind);
     log.WriteDetailLog(tag, "CallBasketService end-aEntrustList");

@@ -27,12 +27,14 @@ void ClaimAndCall(Worker& worker, Row& row, const std::string& request) {
   const std::string tag = Tag(worker);
   log.WriteDetailLog(tag, "PackSingleSvc success, aEntrustData-PKG[", request, "]");
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, *row);
+  if (row->claimed && worker.task.FStop) return Abandon(worker, std::move(row));
   if (row->claimed) {
     log.WriteDetailLog(tag, "UpdateReentrustStatus success-aEntrustData");
     CallSingleService(worker, request, std::move(row));
     log.WriteDetailLog(tag, "CallSingleService end-aEntrustData");
     return;
   }
+  if (!error && worker.task.FStop) return Release(worker, std::move(row));  // the stop has left it waiting
   const std::string problem = StrCat("更新撤补委托状态出错,l_reentrust_serial_no=", row->l_reentrust_serial_no);
   const std::string text = StrCat(worker.Name(), "出错", problem, ",", error.value_or(""));
   worker.task.Report(StatusKind::kError, worker.Name(), problem);

@@ -23,7 +23,10 @@ void AddToHistory(TEntrustData& row, std::string_view error_text) {
   StrAppend(row.vc_error_msg, row.vc_error_msg.empty() ? "" : ";", error_text);
 }
 
-void Requeue(TaskState& task, Row row, SvcKind kind) {
+// The work list has the row from now on: the stop puts it on record there, if it must.
+void Requeue(Worker& worker, Row row, SvcKind kind) {
+  TaskState& task = worker.task;
+  worker.db.Settle(*row);
   const std::int32_t serial_no = row->l_reentrust_serial_no;
   row->l_last_call_time = platform::TickCount();
   if (kind == SvcKind::kArbitrage) {
@@ -100,7 +103,7 @@ void ReDealEntrustData(Worker& worker, Row row, std::string_view error_text, Svc
   } else if (stopping || hopeless || row->l_deal_count >= limit) {
     GiveUp(worker, std::move(row), SvcIdOf(kind));
   } else {
-    Requeue(worker.task, std::move(row), kind);
+    Requeue(worker, std::move(row), kind);
   }
   worker.log().WriteDetailLog("[ReDealEntrustData]处理结束。");
 }
@@ -129,6 +132,7 @@ void Reject(Worker& worker, Row row, const Rejection& rejection, SvcKind kind) {
 }
 
 void Release(Worker& worker, Row row) {
+  worker.db.Settle(*row);
   worker.task.FReEntrustSerialNoList.Remove4ReEntrustList(row->l_reentrust_serial_no);
 }
 

@@ -7,11 +7,17 @@ namespace {
 
 constexpr std::string_view kRoutine = "[DealCmmtftrReentrustData]";
 
-// Goes round the queue once at most; rows that are not due go to its tail. Null when none is due.
-Row PopDueRow(TaskState& task, std::string_view tag) {
+// Goes round the queue once at most; rows that are not due go to its tail. Null when none is due. A retry that it
+// takes is held from then on.
+Row PopDueRow(Worker& worker, std::string_view tag) {
+  TaskState& task = worker.task;
   for (std::size_t left = task.FCmmtftrEntrustQueue.Count(); left > 0; --left) {
     Row row = task.PopCombination();
-    if (!row || WaitedMs(task.log, tag, *row) >= BackOffMs(*row)) return row;
+    if (!row) return row;
+    if (WaitedMs(task.log, tag, *row) >= BackOffMs(*row)) {
+      if (row->claimed) worker.db.Hold(*row, Progress::kNotSent);
+      return row;
+    }
     task.FCmmtftrEntrustQueue.Push(std::move(row));
   }
   return nullptr;
@@ -31,7 +37,7 @@ void RunArbitragePass(Worker& worker) {
                             "][FsSys70002=", worker.parameters.FsSys70002, "]");
     const std::size_t start_count = task.FCmmtftrEntrustQueue.Count();
     task.log.WriteNatureLog("线程[", worker.index, "]开始套利处理", start_count, "条");
-    while (!task.FStop && (row = PopDueRow(task, tag))) DealCombination(worker, row);
+    while (!task.FStop && (row = PopDueRow(worker, tag))) DealCombination(worker, row);
     task.log.WriteNatureLog("线程[", worker.index, "]套利处理", start_count, "条，耗时=", platform::TicksSince(start));
   } catch (const std::exception& error) {
     const std::string text = ReportPassError(worker, kRoutine, error);

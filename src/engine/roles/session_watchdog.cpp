@@ -23,7 +23,7 @@ void ReportOverdueStatements(TaskState& task) {
 }
 
 void AwaitSessions(TaskState& task, std::chrono::milliseconds patience) {
-  const platform::Tick start = platform::TickCount();
+  const platform::Tick start = task.StopTick();
   while (!task.sessions.Empty()) {
     ReportOverdueStatements(task);
     if (std::chrono::milliseconds(platform::TicksSince(start)) >= patience) {

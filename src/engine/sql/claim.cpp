@@ -16,12 +16,33 @@ void MarkClaimed(TEntrustData& row) {
   row.c_reentrust_status = kClaimed;
 }
 
+std::string SerialNos(Waiting rows) {
+  std::string serial_nos;
+  for (const TEntrustData* row : rows) StrAppend(serial_nos, serial_nos.empty() ? "" : ",", row->l_reentrust_serial_no);
+  return serial_nos;
+}
+
 // After a commit that got no answer, a claim that finds a row taken cannot tell by whom. Such a row is never taken as
 // ours.
-void LogDoubts(TaskLog& log, Waiting rows) {
+void LogDoubts(DbSession& db, Waiting rows) {
   for (const TEntrustData* row : rows) {
-    if (!row->claimed) LogUnsettled(log, *row, "更新撤补状态时数据库连接断开，委托未发送");
+    if (!row->claimed) db.PutOnRecord(*row, "更新撤补状态时数据库连接断开，委托未发送");
   }
+}
+
+// A claim that the stop overtook gives its rows back, as a refused one leaves them, so that nothing more is sent.
+void GiveBack(DbSession& db, Waiting rows) {
+  TaskLog& log = db.task().log;
+  const std::string statement = sql::GiveBack(SerialNos(rows));
+  log.WriteDetailLog("[UpdateReentrustStatus]任务停止，撤补状态改回6 [SQL=", statement, "]");
+  std::int64_t changed = 0;
+  try {
+    changed = db.Persist([&] { return db.connection().Execute(statement); });
+  } catch (const db::Error& error) {
+    LogUpdateError(log, "[UpdateReentrustStatus]", statement, error);
+  }
+  if (changed == std::ssize(rows)) return;
+  for (const TEntrustData* row : rows) db.PutOnRecord(*row, "任务停止，委托未发送，撤补状态未能改回6");
 }
 
 std::optional<std::string> ClaimOne(DbSession& db, TEntrustData& row) {
@@ -29,7 +50,13 @@ std::optional<std::string> ClaimOne(DbSession& db, TEntrustData& row) {
   const std::string statement = sql::ClaimOne(row.l_reentrust_serial_no);
   log.WriteDetailLog("[UpdateReentrustStatus] SQL:", statement);
   try {
-    if (db.Persist([&] { return db.connection().Execute(statement); }) > 0) MarkClaimed(row);
+    if (db.Persist([&] { return db.connection().Execute(statement); }) > 0) {
+      if (db.task().FStop) {
+        GiveBack(db, std::array{&row});
+      } else {
+        MarkClaimed(row);
+      }
+    }
   } catch (const db::Error& error) {
     return LogUpdateError(log, "[UpdateReentrustStatus]", statement, error);
   }
@@ -38,32 +65,57 @@ std::optional<std::string> ClaimOne(DbSession& db, TEntrustData& row) {
 }
 
 // Returns how many rows the statement changed, and keeps the change only when that was all of them: a count does not
-// say which.
-std::int64_t ClaimAllOrNone(db::Connection& connection, const std::string& statement, std::int64_t all) {
-  db::Transaction transaction(connection);
-  const std::int64_t changed = connection.Execute(statement);
+// say which. Once the task is stopping it keeps nothing.
+std::int64_t ClaimAllOrNone(DbSession& db, const std::string& statement, std::int64_t all) {
+  db::Transaction transaction(db.connection());
+  const std::int64_t changed = db.connection().Execute(statement);
+  if (db.task().FStop) return 0;
   if (changed == all) transaction.Commit();
   return changed;
 }
 
-std::optional<std::string> ClaimList(DbSession& db, Waiting rows, std::string_view serial_nos) {
+std::optional<std::string> ClaimList(DbSession& db, Waiting rows) {
   TaskLog& log = db.task().log;
-  const std::string statement = sql::ClaimList(serial_nos);
+  const std::string statement = sql::ClaimList(SerialNos(rows));
   log.WriteDetailLog("[UpdateReentrustStatus]-List [SQL=", statement, "]");
   std::int64_t changed = 0;
   std::optional<std::string> failure;
   try {
-    changed = db.Persist([&] { return ClaimAllOrNone(db.connection(), statement, std::ssize(rows)); });
+    changed = db.Persist([&] { return ClaimAllOrNone(db, statement, std::ssize(rows)); });
   } catch (const db::Error& error) {
     failure = LogUpdateError(log, "[UpdateReentrustStatus]-List", statement, error);
   }
   log.WriteDetailLog("[UpdateReentrustStatus]-List [iSuccessCount=", changed, "]");
 
-  if (changed == std::ssize(rows)) {
+  if (changed == std::ssize(rows) && db.task().FStop) {
+    GiveBack(db, rows);
+  } else if (changed == std::ssize(rows)) {
     for (TEntrustData* row : rows) MarkClaimed(*row);
   } else if (changed > 0) {
     log.WriteErrorLog("UpdateReentrustStatus]-List更新数据库成功条数与列表不一致。可能有风险。SQL；", statement);
-    for (std::size_t i = 0; i < rows.size() && !failure; ++i) failure = ClaimOne(db, *rows[i]);
+    for (std::size_t i = 0; i < rows.size() && !failure && !db.task().FStop; ++i) failure = ClaimOne(db, *rows[i]);
+  }
+  return failure;
+}
+
+// Runs a claim of rows that are not ours yet, which the watch knows of until the claim has answered. None is begun
+// once the task is stopping.
+template <typename Claim>
+std::optional<std::string> Watched(DbSession& db, Waiting rows, Claim claim) {
+  if (db.task().FStop) {
+    db.task().log.WriteDetailLog("[UpdateReentrustStatus]任务停止，不再更新撤补状态。");
+    return std::nullopt;
+  }
+  for (const TEntrustData* row : rows) db.Hold(*row, Progress::kClaiming);
+  const int doubts = db.connection().doubts();
+  std::optional<std::string> failure = claim();
+  if (db.connection().doubts() != doubts) LogDoubts(db, rows);
+  for (const TEntrustData* row : rows) {
+    if (row->claimed) {
+      db.Hold(*row, Progress::kNotSent);
+    } else {
+      db.Settle(*row);
+    }
   }
   return failure;
 }
@@ -74,9 +126,8 @@ std::optional<std::string> UpdateReentrustStatus(DbSession& db, TEntrustData& ro
   TaskLog& log = db.task().log;
   log.WriteDetailLog("[UpdateReentrustStatus]进入。。[l_reentrust_serial_no=", row.l_reentrust_serial_no,
                      "][c_reentrust_status=", row.c_reentrust_status, "]");
-  const int doubts = db.connection().doubts();
-  const std::optional<std::string> failure = row.claimed ? std::nullopt : ClaimOne(db, row);
-  if (db.connection().doubts() != doubts) LogDoubts(log, std::array{&row});
+  const std::optional<std::string> failure =
+      row.claimed ? std::nullopt : Watched(db, std::array{&row}, [&] { return ClaimOne(db, row); });
   log.WriteDetailLog("[UpdateReentrustStatus] 结束，Result：", row.claimed ? 0 : -1);
   return failure;
 }
@@ -85,21 +136,16 @@ std::optional<std::string> UpdateReentrustStatus(DbSession& db, const Rows& rows
   TaskLog& log = db.task().log;
   log.WriteDetailLog("[UpdateReentrustStatus]-List 进入。");
   std::vector<TEntrustData*> waiting;
-  std::string serial_nos;
   for (const Row& row : rows) {
-    if (row->claimed) continue;
-    StrAppend(serial_nos, waiting.empty() ? "" : ",", row->l_reentrust_serial_no);
-    waiting.push_back(row.get());
+    if (!row->claimed) waiting.push_back(row.get());
   }
-  log.WriteDetailLog("[UpdateReentrustStatus]-List [sReentrustInStr=", serial_nos, "]");
+  log.WriteDetailLog("[UpdateReentrustStatus]-List [sReentrustInStr=", SerialNos(waiting), "]");
 
   std::optional<std::string> failure;
   if (waiting.empty()) {
     log.WriteDetailLog("[UpdateReentrustStatus]-List [iFetchCount=0][aEntrustDataList.Count > 0]");
   } else {
-    const int doubts = db.connection().doubts();
-    failure = ClaimList(db, waiting, serial_nos);
-    if (db.connection().doubts() != doubts) LogDoubts(log, waiting);
+    failure = Watched(db, waiting, [&] { return ClaimList(db, waiting); });
   }
   log.WriteDetailLog("[UpdateReentrustStatus]-List 结束。");
   return failure;

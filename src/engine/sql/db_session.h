@@ -45,10 +45,11 @@ class DbSession {
   // Commits a statement that must not take effect twice. It is repeated only while it is certain that it has not.
   void PersistAtMostOnce(std::string_view statement);
 
-  // An outcome that this thread is about to write, and the end of that. Should the database never answer, the watch
-  // puts what is still held on record.
-  void Hold(const TEntrustData& row) { watched_.Hold(row); }
+  // The rows that this thread holds, for the watch: see SessionWatch::Entry.
+  void Hold(const TEntrustData& row, Progress progress) { watched_.Hold(row, progress); }
   void Settle(const TEntrustData& row) { watched_.Settle(row.l_reentrust_serial_no); }
+  void PutOnRecord(const TEntrustData& row, std::string_view why) { watched_.PutOnRecord(row, why); }
+  std::size_t Held() const { return watched_.Held(); }
 
   // For an error that ended work outside Persist. When the connection was lost, waits until the database is back or the
   // task is stopping.

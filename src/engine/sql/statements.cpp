@@ -136,6 +136,11 @@ std::string ClaimList(std::string_view serial_nos) {
                 ") and t.c_reentrust_status = '6' ");
 }
 
+std::string GiveBack(std::string_view serial_nos) {
+  return StrCat("update treentrusts t set t.c_reentrust_status ='6' where t.l_reentrust_serial_no in(", serial_nos,
+                ") and t.c_reentrust_status = '7' ");
+}
+
 std::string WriteOutcome(const TEntrustData& row, std::string_view ending) {
   return StrCat("update treentrusts t set t.l_entrust_serial_no =", row.l_new_entrust_serial_no,
                 ",c_reentrust_status = ", db::Quote(row.c_reentrust_status),

@@ -29,6 +29,9 @@ std::string LegsOf(std::int32_t batch_serial_no);
 std::string ClaimOne(std::int32_t serial_no);
 std::string ClaimList(std::string_view serial_nos);
 
+// From '7' back to '6', for rows that this task claimed and did not send.
+std::string GiveBack(std::string_view serial_nos);
+
 // From '7' to the row's status, with its new serial number.
 std::string WriteOutcome(const TEntrustData& row, std::string_view ending = " ");
 

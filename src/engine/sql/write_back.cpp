@@ -99,8 +99,11 @@ WriteBackResult WriteRow(DbSession& db, const TEntrustData& row, bool with_preen
   } catch (const db::Error& error) {
     result.error = LogUpdateError(log, "[BackFillEntrust2Reentrust]", statement, error);
   }
-  if (!result.written) LogUnsettled(log, row, kNotWritten);
-  db.Settle(row);
+  if (result.written) {
+    db.Settle(row);
+  } else {
+    db.PutOnRecord(row, kNotWritten);
+  }
   return result;
 }
 
@@ -139,7 +142,7 @@ bool RunOutcomeBlock(DbSession& db, const Block& block, bool closing) {
     LogUpdateError(log, kList, block.statements, error);
     for (const TEntrustData* row : block.rows) {
       if (db::IsInterrupted(error)) {
-        LogUnsettled(log, *row, kNotWritten);
+        db.PutOnRecord(*row, kNotWritten);
       } else {
         WriteRow(db, *row, false);  // one row that the database refuses must not keep its neighbours out of the table
       }
@@ -172,7 +175,7 @@ bool RunPreentrustBlock(DbSession& db, const Block& block, bool closing) {
 WriteBackResult BackFillEntrust2Reentrust(DbSession& db, const TEntrustData& row) {
   TaskLog& log = db.task().log;
   log.WriteDetailLog("[BackFillEntrust2Reentrust]进入。[l_reentrust_serial_no=", row.l_reentrust_serial_no, "]");
-  db.Hold(row);
+  db.Hold(row, Progress::kSettling);
   const WriteBackResult result = WriteRow(db, row, OwesPreentrust(row));
   log.WriteDetailLog("[BackFillEntrust2Reentrust]处理结束[l_reentrust_serial_no=", row.l_reentrust_serial_no, "]");
   return result;
@@ -184,7 +187,7 @@ bool BackFillEntrust2Reentrust(DbSession& db, const Rows& rows) {
   std::vector<Block> preentrusts;
   for (const Row& row : rows) {
     if (HasOutcome(*row)) {
-      db.Hold(*row);
+      db.Hold(*row, Progress::kSettling);
       AddToBlocks(outcomes, *row, sql::WriteOutcome(*row, sql::kEndOfStatement));
     }
     if (OwesPreentrust(*row)) {

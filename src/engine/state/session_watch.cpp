@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/settings.h"
 #include "support/system_parameters.h"
 
 namespace reentrust {
@@ -11,6 +12,41 @@ using namespace std::chrono_literals;
 
 // For the answer to a statement that the server has just ended at its limit.
 constexpr std::chrono::milliseconds kGrace = 2s;
+
+constexpr std::string_view kNotYetInTable = "，撤补表尚未更新，线程恢复后仍可能更新";
+
+// What the line of a held row says, and the status that it names.
+std::string Why(const TEntrustData& row, Progress progress) {
+  switch (progress) {
+    case Progress::kClaiming:
+      return "更新撤补状态未获应答，委托未发送";
+    case Progress::kNotSent:
+      return "委托未发送";
+    case Progress::kSent:
+      return "委托已发送，尚未应答，委托结果未知";
+    case Progress::kRefused:
+      break;
+    case Progress::kSettling:
+      if (row.c_reentrust_status == kDone) return "委托已下达";
+      break;
+  }
+  return StrCat("补单失败：", row.vc_mc_error_msg);
+}
+
+std::string_view ShownStatus(const TEntrustData& row, Progress progress) {
+  switch (progress) {
+    case Progress::kClaiming:
+    case Progress::kNotSent:
+      return kWaiting;
+    case Progress::kSent:
+      return kClaimed;
+    case Progress::kRefused:
+      return kGivenUp;
+    case Progress::kSettling:
+      break;
+  }
+  return row.c_reentrust_status;
+}
 
 }  // namespace
 
@@ -25,10 +61,16 @@ SessionWatch::Entry::~Entry() {
   std::erase(watch_.entries_, this);
 }
 
-void SessionWatch::Entry::Hold(const TEntrustData& row) {
+void SessionWatch::Entry::Hold(const TEntrustData& row, Progress progress) {
+  HeldRow update{row, Why(row, progress), ""};
+  update.shown.c_reentrust_status = ShownStatus(row, progress);
   const std::lock_guard lock(mutex_);
-  held_.insert_or_assign(row.l_reentrust_serial_no, UnsettledRow(row));
-  if (watch_.given_up_) LogUnsettled(watch_.log_, row, kNotWritten);  // after the insert, or GiveUp could miss it
+  auto [at, inserted] = held_.try_emplace(row.l_reentrust_serial_no, update);
+  if (!inserted) {
+    update.logged = std::move(at->second.logged);
+    at->second = std::move(update);
+  }
+  if (given_up_) Log(at->second);
 }
 
 void SessionWatch::Entry::Settle(std::int32_t serial_no) {
@@ -36,21 +78,44 @@ void SessionWatch::Entry::Settle(std::int32_t serial_no) {
   held_.erase(serial_no);
 }
 
+void SessionWatch::Entry::PutOnRecord(const TEntrustData& row, std::string_view why) {
+  LogUnsettled(watch_.log_, row, why);
+  Settle(row.l_reentrust_serial_no);
+}
+
+std::size_t SessionWatch::Entry::Held() const {
+  const std::lock_guard lock(mutex_);
+  return held_.size();
+}
+
+void SessionWatch::Entry::Log(HeldRow& row) {
+  std::string line = StrCat(row.why, kNotYetInTable, row.shown.Fields());
+  if (line == row.logged) return;
+  watch_.log_.WriteErrorLog("[Unsettled]", line);
+  row.logged = std::move(line);
+}
+
+void SessionWatch::Entry::LogHeld() {
+  for (auto& [serial_no, row] : held_) Log(row);
+}
+
 std::vector<std::string> SessionWatch::Overdue() {
   std::vector<std::string> texts;
   const auto report = [&](const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,
                           std::string_view waiting) {
-    if (call.number == 0 || call.waited <= call.limit + kGrace || call.number == reported) return;
+    if (call.number == 0 || call.waited <= call.limit + kGrace || call.number == reported) return false;
     reported = call.number;
     texts.push_back(StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限", call.limit.count(),
                            "秒），", waiting));
+    return true;
   };
   report(SharedQueryCall(), shared_query_reported_, "[GetSysParam]", "需要系统参数的线程都在等待。");
+  report(SettingsCall(), settings_reported_, "[TTranConfig]", "配置的读取或保存在等待。");
   const std::lock_guard lock(mutex_);
   for (Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
-    report(entry->connection_.Current(), entry->reported_call_, "[DbSession]",
-           StrCat("线程仍在等待，待反填委托", entry->held_.size(), "条。"));
+    const std::string waiting = StrCat("线程仍在等待，所持委托", entry->held_.size(), "条已记入错误日志。");
+    if (report(entry->connection_.Current(), entry->reported_call_, "[DbSession]", waiting)) entry->LogHeld();
   }
   return texts;
 }
@@ -61,11 +126,11 @@ bool SessionWatch::Empty() const {
 }
 
 void SessionWatch::GiveUp() {
-  given_up_ = true;
   const std::lock_guard lock(mutex_);
   for (Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
-    for (const auto& [serial_no, row] : entry->held_) LogUnsettled(log_, row, kNotWritten);
+    entry->given_up_ = true;
+    entry->LogHeld();
   }
 }
 

@@ -30,6 +30,22 @@ std::size_t TaskState::WaitingOrders() const {
   return FReEntrustOrderList.size();
 }
 
+void TaskState::RequestStop() {
+  std::int64_t none = -1;
+  stop_tick_.compare_exchange_strong(none, platform::TickCount());
+  FStop = true;
+}
+
+platform::Tick TaskState::StopTick() const {
+  const std::int64_t tick = stop_tick_;
+  return tick < 0 ? platform::TickCount() : static_cast<platform::Tick>(tick);
+}
+
+void TaskState::ClearStop() {
+  FStop = false;
+  stop_tick_ = -1;
+}
+
 Row TaskState::PopOrder() {
   const std::lock_guard lock(FOrderListLock);
   if (FReEntrustOrderList.empty()) return nullptr;

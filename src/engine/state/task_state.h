@@ -50,6 +50,15 @@ class TaskState {
 
   std::size_t WaitingOrders() const;
 
+  // Sets FStop, and notes when the stop came unless it had come already.
+  void RequestStop();
+
+  // When the stop came; now, for a stop that was set on FStop alone.
+  platform::Tick StopTick() const;
+
+  // For another run: no stop has come.
+  void ClearStop();
+
   // The head of the work list or of the queue, due or not; null when there is none.
   Row PopOrder();
   Row PopCombination() { return FCmmtftrEntrustQueue.Pop().value_or(nullptr); }
@@ -75,6 +84,7 @@ class TaskState {
   const WindowHandle FMonitorForm;
   mutable std::mutex parameters_mutex_;
   SystemParameters parameters_;
+  std::atomic<std::int64_t> stop_tick_ = -1;  // -1 until a stop comes
 };
 
 }  // namespace reentrust

@@ -17,6 +17,13 @@ struct UnsettledRow {
         l_new_entrust_serial_no(row.l_new_entrust_serial_no),
         l_re_cancel_serial_no(row.l_re_cancel_serial_no) {}
 
+  // The line's text after its reason.
+  std::string Fields() const {
+    return StrCat("，请人工核对。[l_reentrust_serial_no=", l_reentrust_serial_no,
+                  "][c_reentrust_status=", c_reentrust_status, "][l_new_entrust_serial_no=", l_new_entrust_serial_no,
+                  "][l_re_cancel_serial_no=", l_re_cancel_serial_no, "]");
+  }
+
   std::int32_t l_reentrust_serial_no;
   std::string c_reentrust_status;  // what the table should have
   std::int32_t l_new_entrust_serial_no;
@@ -27,10 +34,16 @@ struct UnsettledRow {
 inline constexpr std::string_view kNotWritten = "反填撤补表失败";
 
 inline void LogUnsettled(TaskLog& log, const UnsettledRow& row, std::string_view why) {
-  log.WriteErrorLog("[Unsettled]", why, "，请人工核对。[l_reentrust_serial_no=", row.l_reentrust_serial_no,
-                    "][c_reentrust_status=", row.c_reentrust_status,
-                    "][l_new_entrust_serial_no=", row.l_new_entrust_serial_no,
-                    "][l_re_cancel_serial_no=", row.l_re_cancel_serial_no, "]");
+  log.WriteErrorLog("[Unsettled]", why, row.Fields());
 }
+
+// How far a row that a thread holds has come, for its line should the thread never come back.
+enum class Progress {
+  kClaiming,  // the claim has not answered yet: not sent
+  kNotSent,   // ours, and not sent
+  kSent,      // the request has left, and no reply has come
+  kRefused,   // not placed; the retry rule has yet to decide
+  kSettling,  // the row's status and new serial number are its outcome, on their way into the table
+};
 
 }  // namespace reentrust
