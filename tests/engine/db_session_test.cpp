@@ -275,14 +275,16 @@ TEST_P(SilentServer, AtTheStopTheOutcomesInHandGoToTheErrorLogWhileTheThreadWait
   EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "60");
 }
 
+// The dialog reads the settings on the host's window thread, which then cannot take a text.
 TEST_P(SilentServer, TheSettingsConnectionIsWatched) {
   const ScopedFile settings(ServerInfoPath(), "[REENTRUST]\n");
   gTaskNo = 1;
   proxy_->Freeze();
   std::thread load(LoadConfig);
-  EXPECT_TRUE(WaitUntil([] { return SettingsCall().waited > std::chrono::milliseconds(100); }));
+  EXPECT_TRUE(WaitUntil([&] { return task_->sessions.HostMayBeKept(); }));
   proxy_->Thaw();
   load.join();
+  EXPECT_FALSE(task_->sessions.HostMayBeKept());
   EXPECT_EQ(SettingsCall().number, 0u);
 }
 

@@ -60,6 +60,7 @@ void TellUser(const TaskState& task, const TEntrustData& row) {
         "[ReDealEntrustData][SendReEntrustMsg]因不满足最小买卖单位的原因导致不补单的，不算失败，不发消息");
   }
   try {
+    const SessionWatch::TellingHost telling;
     SendReEntrustMsg(task.FHostRecord, kReentrustFailedMsgType, row.l_message_subtype, row,
                      FailureMode::kCancelledNotReplaced);
   } catch (const std::exception& error) {

@@ -18,8 +18,13 @@ void LogWaitingRetry(TaskLog& log, Row row) {
 
 }  // namespace
 
+// The log comes first: the host may not take the text.
 void ReportOverdueStatements(TaskState& task) {
-  for (const std::string& text : task.sessions.Overdue()) task.ReportError(text);
+  const bool host_answers = !task.sessions.HostMayBeKept();
+  for (const std::string& text : task.sessions.Overdue()) {
+    task.log.WriteErrorLog(text);
+    if (host_answers) task.Report(StatusKind::kError, text);
+  }
 }
 
 void AwaitSessions(TaskState& task, std::chrono::milliseconds patience) {

@@ -10,7 +10,8 @@ namespace reentrust {
 // How long after its arrival a stop waits for the sessions before it puts what they hold on record.
 inline constexpr std::chrono::seconds kStopPatience(40);
 
-// Reports each call into the driver that has waited past its limit, once.
+// Reports each call into the driver that has waited past its limit, once; to the error log alone while the host's
+// window thread may be kept in a call of the settings.
 void ReportOverdueStatements(TaskState& task);
 
 // For the stop: waits until every session has ended, but not past `patience` from the stop's arrival: thread 1 may

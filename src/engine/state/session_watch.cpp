@@ -13,6 +13,8 @@ using namespace std::chrono_literals;
 // For the answer to a statement that the server has just ended at its limit.
 constexpr std::chrono::milliseconds kGrace = 2s;
 
+bool IsOverdue(const db::Connection::Call& call) { return call.number != 0 && call.waited > call.limit + kGrace; }
+
 constexpr std::string_view kNotYetInTable = "，撤补表尚未更新，线程恢复后仍可能更新";
 
 // What the line of a held row says, and the status that it names.
@@ -48,17 +50,32 @@ std::string_view ShownStatus(const TEntrustData& row, Progress progress) {
   return row.c_reentrust_status;
 }
 
+// The session of the calling thread: each thread that works on rows has one.
+thread_local SessionWatch::Entry* this_thread = nullptr;
+
 }  // namespace
 
 SessionWatch::Entry::Entry(SessionWatch& watch, const db::Connection& connection)
     : watch_(watch), connection_(connection) {
+  if (!this_thread) this_thread = this;
   const std::lock_guard lock(watch_.mutex_);
   watch_.entries_.push_back(this);
 }
 
 SessionWatch::Entry::~Entry() {
+  if (this_thread == this) this_thread = nullptr;
   const std::lock_guard lock(watch_.mutex_);
   std::erase(watch_.entries_, this);
+}
+
+SessionWatch::TellingHost::TellingHost() : entry_(this_thread) {
+  if (!entry_) return;
+  entry_->telling_since_ = platform::TickCount();
+  entry_->telling_host_ = true;
+}
+
+SessionWatch::TellingHost::~TellingHost() {
+  if (entry_) entry_->telling_host_ = false;
 }
 
 void SessionWatch::Entry::Hold(const TEntrustData& row, Progress progress) {
@@ -103,7 +120,7 @@ std::vector<std::string> SessionWatch::Overdue() {
   std::vector<std::string> texts;
   const auto report = [&](const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,
                           std::string_view waiting) {
-    if (call.number == 0 || call.waited <= call.limit + kGrace || call.number == reported) return false;
+    if (!IsOverdue(call) || call.number == reported) return false;
     reported = call.number;
     texts.push_back(StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限", call.limit.count(),
                            "秒），", waiting));
@@ -111,13 +128,23 @@ std::vector<std::string> SessionWatch::Overdue() {
   };
   report(SharedQueryCall(), shared_query_reported_, "[GetSysParam]", "需要系统参数的线程都在等待。");
   report(SettingsCall(), settings_reported_, "[TTranConfig]", "配置的读取或保存在等待。");
+  const bool host_kept = HostMayBeKept();
   const std::lock_guard lock(mutex_);
   for (Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
     const std::string waiting = StrCat("线程仍在等待，所持委托", entry->held_.size(), "条已记入错误日志。");
-    if (report(entry->connection_.Current(), entry->reported_call_, "[DbSession]", waiting)) entry->LogHeld();
+    const bool kept_by_host = host_kept && entry->telling_host_ &&
+                              std::chrono::milliseconds(platform::TicksSince(entry->telling_since_)) > kGrace;
+    if (report(entry->connection_.Current(), entry->reported_call_, "[DbSession]", waiting) || kept_by_host) {
+      entry->LogHeld();
+    }
   }
   return texts;
+}
+
+bool SessionWatch::HostMayBeKept() const {
+  const db::Connection::Call settings = SettingsCall();
+  return settings.number != 0 && settings.waited > kGrace;
 }
 
 bool SessionWatch::Empty() const {

@@ -5,6 +5,7 @@
 // The watch is what still reaches the host meanwhile, and what puts on record the rows that such a thread holds.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -61,12 +62,31 @@ class SessionWatch {
     std::map<std::int32_t, HeldRow> held_;
     bool given_up_ = false;
     std::uint64_t reported_call_ = 0;  // the watch's own
+    std::atomic<bool> telling_host_ = false;
+    std::atomic<platform::Tick> telling_since_ = 0;
   };
 
   // For thread 1, once a second: the texts for the calls that have waited past their limit, each call once. What the
   // thread of such a call holds is put on record first. The shared connections of the system parameters and of the
-  // settings are watched too.
+  // settings are watched too. While a call of the settings keeps the host's window thread, a thread that waits for the
+  // host to take a text waits with it: what it holds goes on record too.
   std::vector<std::string> Overdue();
+
+  // Whether a call of the settings has waited more than a moment. The dialog makes its calls on the host's window
+  // thread, which cannot take a text meanwhile.
+  bool HostMayBeKept() const;
+
+  // Marks the calling thread's session, if it has one, as waiting for the host to take a text, while it lasts.
+  class TellingHost {
+   public:
+    TellingHost();
+    ~TellingHost();
+    TellingHost(const TellingHost&) = delete;
+    TellingHost& operator=(const TellingHost&) = delete;
+
+   private:
+    Entry* entry_;
+  };
 
   bool Empty() const;
 
