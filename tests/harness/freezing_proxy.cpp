@@ -97,14 +97,15 @@ void FreezingProxy::Accept() {
   }
 }
 
-void FreezingProxy::FreezeAt(std::string text) {
+void FreezingProxy::FreezeAt(std::string text, int passing) {
   const std::lock_guard lock(mutex_);
   trigger_ = std::move(text);
+  passing_ = passing;
 }
 
 bool FreezingProxy::Triggers(std::string_view chunk) {
   const std::lock_guard lock(mutex_);
-  if (trigger_.empty() || chunk.find(trigger_) == chunk.npos) return false;
+  if (trigger_.empty() || chunk.find(trigger_) == chunk.npos || passing_-- > 0) return false;
   trigger_.clear();
   frozen_ = true;
   return true;

@@ -25,9 +25,11 @@ class FreezingProxy {
   void Freeze() { frozen_ = true; }
   void Thaw() { frozen_ = false; }
 
-  // Freezes as the next message from a client that holds `text` goes by, and passes that message on only at the thaw:
-  // the server has not seen it, and the client waits for its answer.
-  void FreezeAt(std::string text);
+  // Freezes as a message from a client that holds `text` goes by, after `passing` such messages have gone on, and passes
+  // that message on only at the thaw: the server has not seen it, and the client waits for its answer.
+  void FreezeAt(std::string text, int passing = 0);
+
+  bool frozen() const { return frozen_; }
 
  private:
   void Accept();
@@ -40,7 +42,8 @@ class FreezingProxy {
   std::atomic<bool> frozen_ = false;
   std::atomic<bool> ending_ = false;
   std::mutex mutex_;
-  std::string trigger_;  // under mutex_
+  std::string trigger_;  // under mutex_, with the next
+  int passing_ = 0;
   std::vector<std::thread> relays_;
   std::thread acceptor_;
 };
