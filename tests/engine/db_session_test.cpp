@@ -380,20 +380,35 @@ TEST_P(StopWatch, PutsTheClaimedRowsThatWaitForARetryOnRecordWhenItGivesUp) {
   EXPECT_THAT(log, Not(HasSubstr("[l_reentrust_serial_no=2]")));
 }
 
-// The service answers only after the stop has given up: what was sent, then what was placed, each goes on record.
+// The service answers only after the stop has given up: what was sent, then what was placed, each goes on record once,
+// whether the table then takes the outcome or refuses it.
 TEST_P(StopWatch, PutsACallInProgressOnRecordAndThenWhatItPlaced) {
-  during_call_ = [&] {
-    task_->RequestStop();
-    AwaitSessions(*task_, std::chrono::milliseconds(0));
-  };
-  Process({Stock(1)});
-  EXPECT_EQ(database().Outcomes(), "5:901");
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "taken");
+    const std::int32_t serial_no = refused ? 2 : 1;
+    if (refused) database().Refuse("treentrusts", "new.c_reentrust_status = '5'");
+    during_call_ = [&] {
+      task_->RequestStop();
+      AwaitSessions(*task_, std::chrono::milliseconds(0));
+    };
+    db_.emplace(*task_);  // one that the last stop did not give up
+    Process({Stock(serial_no)});
+    task_->ClearStop();
+    EXPECT_EQ(
+        database().Text(StrCat("select c_reentrust_status from treentrusts where l_reentrust_serial_no = ", serial_no)),
+        refused ? "7" : "5");
+  }
   const std::string log = ErrorLog();
-  EXPECT_THAT(log, HasSubstr("[Unsettled]委托已发送，尚未应答，委托结果未知，撤补表尚未更新，线程恢复后仍可能更新，"
-                             "请人工核对。[l_reentrust_serial_no=1][c_reentrust_status=7]"));
-  EXPECT_THAT(log, HasSubstr("[Unsettled]委托已下达，撤补表尚未更新，线程恢复后仍可能更新，请人工核对。"
-                             "[l_reentrust_serial_no=1][c_reentrust_status=5][l_new_entrust_serial_no=901]"));
-  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 2u);
+  for (const std::int32_t serial_no : {1, 2}) {
+    const std::string row = StrCat("[l_reentrust_serial_no=", serial_no, "][c_reentrust_status=");
+    EXPECT_THAT(log,
+                HasSubstr(StrCat("[Unsettled]委托已发送，尚未应答，委托结果未知，撤补表尚未更新，线程恢复后仍可能更新，"
+                                 "请人工核对。",
+                                 row, "7]")));
+    EXPECT_THAT(log, HasSubstr(StrCat("[Unsettled]委托已下达，撤补表尚未更新，线程恢复后仍可能更新，请人工核对。", row,
+                                      "5][l_new_entrust_serial_no=", 900 + serial_no, "]")));
+  }
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 4u);
 }
 
 // As when the host runs the task again after a stop that gave up.

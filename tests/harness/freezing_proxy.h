@@ -25,8 +25,8 @@ class FreezingProxy {
   void Freeze() { frozen_ = true; }
   void Thaw() { frozen_ = false; }
 
-  // Freezes as a message from a client that holds `text` goes by, after `passing` such messages have gone on, and passes
-  // that message on only at the thaw: the server has not seen it, and the client waits for its answer.
+  // Freezes as a message from a client that holds `text` goes by, after `passing` such messages have gone on, and
+  // passes that message on only at the thaw: the server has not seen it, and the client waits for its answer.
   void FreezeAt(std::string text, int passing = 0);
 
   bool frozen() const { return frozen_; }

@@ -96,8 +96,13 @@ void SessionWatch::Entry::Settle(std::int32_t serial_no) {
 }
 
 void SessionWatch::Entry::PutOnRecord(const TEntrustData& row, std::string_view why) {
-  LogUnsettled(watch_.log_, row, why);
-  Settle(row.l_reentrust_serial_no);
+  const UnsettledRow unsettled(row);
+  const std::lock_guard lock(mutex_);
+  const auto held = held_.find(row.l_reentrust_serial_no);
+  // A line that the watch wrote already says the same, unless the outcome has changed since.
+  if (held == held_.end() || !held->second.logged.ends_with(unsettled.Fields()))
+    LogUnsettled(watch_.log_, unsettled, why);
+  if (held != held_.end()) held_.erase(held);
 }
 
 std::size_t SessionWatch::Entry::Held() const {

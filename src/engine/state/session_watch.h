@@ -38,7 +38,7 @@ class SessionWatch {
     // The thread no longer holds the row: its outcome is in the table, or the task has it again.
     void Settle(std::int32_t serial_no);
 
-    // Puts the row's line in the error log, and settles it.
+    // Puts the row's line in the error log, unless the watch has written one with the same outcome, and settles it.
     void PutOnRecord(const TEntrustData& row, std::string_view why);
 
     std::size_t Held() const;
