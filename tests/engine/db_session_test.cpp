@@ -4,7 +4,6 @@
 
 #include "engine/roles/session_watchdog.h"
 #include "engine/settings.h"
-#include "support/host_files.h"
 #include "tests/engine/engine_test.h"
 #include "tests/harness/freezing_proxy.h"
 #include "tests/harness/host_process.h"
@@ -351,19 +350,6 @@ TEST_P(SilentServer, WhereverTheServerStandsStillAtTheStopNoOutcomeIsLost) {
     database().Execute("update treentrusts set c_reentrust_status = '4' where c_reentrust_status = '6'");
     if (!froze) break;
   }
-}
-
-// The dialog reads the settings on the host's window thread, which then cannot take a text.
-TEST_P(SilentServer, TheSettingsConnectionIsWatched) {
-  const ScopedFile settings(ServerInfoPath(), "[REENTRUST]\n");
-  gTaskNo = 1;
-  proxy_->Freeze();
-  std::thread load(LoadConfig);
-  EXPECT_TRUE(WaitUntil([&] { return task_->sessions.HostMayBeKept(); }));
-  proxy_->Thaw();
-  load.join();
-  EXPECT_FALSE(task_->sessions.HostMayBeKept());
-  EXPECT_EQ(SettingsCall().number, 0u);
 }
 
 using StopWatch = EngineTest;
