@@ -240,9 +240,10 @@ TEST_P(SilentServer, PutsTheOrdersThatAMixedReplyPlacedOnRecordBeforeTheRefusals
               "|entry|", order, "</EntrustMsg", order - 1, ">");
   }
   replies_.push_back(Accepted(entries));
-  const std::string reported = FreezeAtAndReport("c_reentrust_status = '4'", 55);
+  const std::string reported = FreezeAtAndReport("c_reentrust_status = '4'", 60);
   EXPECT_EQ(CountOccurrences(reported, "[Unsettled]委托已下达，撤补表尚未更新"), 54u);
   EXPECT_THAT(reported, HasSubstr("[l_reentrust_serial_no=59][c_reentrust_status=5][l_new_entrust_serial_no=959]"));
+  EXPECT_EQ(CountOccurrences(reported, "[Unsettled]补单失败：entry，撤补表尚未更新"), 6u);
   EXPECT_THAT(reported, HasSubstr("[l_reentrust_serial_no=10][c_reentrust_status=4]"));
   ThawAndFinish();
   EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "54");
