@@ -276,33 +276,77 @@ TEST_P(SilentServer, AtTheStopTheOutcomesInHandGoToTheErrorLogWhileTheThreadWait
   EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "60");
 }
 
-// The server stands still at each statement of a pass in turn, and the stop gives up at once. The pass has a basket
-// whose reply places most orders, refuses some and leaves others out, a single order and an arbitrage order. Whatever
-// was placed ends in the table or in the error log, every row that stays '7' has its line, and nothing is sent twice.
-TEST_P(SilentServer, WhereverTheServerStandsStillAtTheStopNoOutcomeIsLost) {
-  for (int passing = 0;; ++passing) {
-    SCOPED_TRACE(StrCat("frozen after ", passing, " statements"));
-    const std::int32_t first = 100 * passing + 1;
-    std::vector<Order> orders;
-    std::string entries = "<EntrustCount>60</EntrustCount>";
-    std::map<std::int32_t, std::int32_t> placed;  // the new serial number of each order that a reply places
+// A pass of a basket whose reply places most orders, refuses some and leaves others out, a single order and an
+// arbitrage order, numbered from `first`.
+struct MixedPass {
+  explicit MixedPass(std::int32_t first) {
+    reply = "<EntrustCount>60</EntrustCount>";
     for (std::int32_t position = 1; position <= 60; ++position) {
       const std::int32_t serial_no = first + position - 1;
       orders.push_back(Stock(serial_no));
       const bool refused = position % 10 == 0;
       if (!refused && position % 7 == 0) continue;  // not mentioned
       if (!refused) placed[serial_no] = 10000 + serial_no;
-      StrAppend(entries, "<EntrustMsg", position - 1, ">0|0|", refused ? 0 : 10000 + serial_no, "|0||",
+      StrAppend(reply, "<EntrustMsg", position - 1, ">0|0|", refused ? 0 : 10000 + serial_no, "|0||",
                 refused ? kRiskControl : 0, "|entry|", position, "</EntrustMsg", position - 1, ">");
     }
     for (const Order& order : {Margin(first + 60), Arbitrage(first + 61)}) {
       orders.push_back(order);
       placed[order.serial_no] = 900 + order.serial_no;
     }
+  }
+
+  std::vector<Order> orders;
+  std::string reply;                            // of the basket; the other two are placed as 900 plus their numbers
+  std::map<std::int32_t, std::int32_t> placed;  // the new serial number of each order that a reply places
+};
+
+class FrozenAtEachStatement : public SilentServer {
+ protected:
+  // Whether every row numbered from `first` that is left '7' has its line: one that a reply placed with its number,
+  // unless it was never sent.
+  bool LeftClaimedOnRecord(const MixedPass& pass, std::int32_t first) {
+    const db::ResultSet rows = database().Query(StrCat(
+        "select l_reentrust_serial_no from treentrusts where c_reentrust_status = '7' and l_reentrust_serial_no >= ",
+        first));
+    const std::string log = ErrorLogSoFar();
+    for (std::size_t i = 0; i < rows.RowCount(); ++i) {
+      const std::int32_t serial_no = rows.At(i, 0).AsInteger();
+      const std::string line = StrCat("[l_reentrust_serial_no=", serial_no, "][c_reentrust_status=");
+      const auto number = pass.placed.find(serial_no);
+      if (number == pass.placed.end()
+              ? !Contains(log, line)
+              : !Contains(log, StrCat(line, "5][l_new_entrust_serial_no=", number->second, "]")) &&
+                    !Contains(log, StrCat(line, "6]"))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // How often each order was sent.
+  std::map<std::int32_t, int> Sent() const {
+    std::map<std::int32_t, int> sent;
+    for (const std::string& call : calls_) {
+      const std::string list = call.substr(call.find(' ') + 1);
+      for (const std::string_view order : Split(list, ',')) ++sent[*ParseInt32(order)];
+    }
+    return sent;
+  }
+};
+RUN_ON_POSTGRES(FrozenAtEachStatement);
+
+// The server stands still at each statement of the pass in turn, and the stop gives up at once. Whatever was placed
+// ends in the table or in the error log, every row that stays '7' has its line, and nothing is sent twice.
+TEST_P(FrozenAtEachStatement, NoOutcomeIsLostAtTheStop) {
+  for (int passing = 0;; ++passing) {
+    SCOPED_TRACE(StrCat("frozen after ", passing, " statements"));
+    const std::int32_t first = 100 * passing + 1;
+    const MixedPass pass(first);
     db_.emplace(*task_, std::chrono::seconds(1));  // one that the last stop did not give up
     calls_.clear();
-    replies_ = {Accepted(entries)};
-    Load(orders);
+    replies_ = {Accepted(pass.reply)};
+    Load(pass.orders);
     proxy_->FreezeAt("treentrusts", passing);
     passed_ = false;
     PassOnAnotherThread();
@@ -310,42 +354,18 @@ TEST_P(SilentServer, WhereverTheServerStandsStillAtTheStopNoOutcomeIsLost) {
     const bool froze = proxy_->frozen();
     task_->RequestStop();
     AwaitSessions(*task_, std::chrono::milliseconds(0));
-
-    // Should the server never answer again: a row left '7' has its line, and one that a reply placed has its number.
-    const db::ResultSet rows = database().Query(StrCat(
-        "select l_reentrust_serial_no, c_reentrust_status from treentrusts where l_reentrust_serial_no >= ", first));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-          const std::string log = ErrorLogSoFar();
-          for (std::size_t i = 0; i < rows.RowCount(); ++i) {
-            const std::int32_t serial_no = rows.At(i, 0).AsInteger();
-            if (Trim(rows.At(i, 1).AsString()) != "7") continue;
-            const std::string line = StrCat("[l_reentrust_serial_no=", serial_no, "][c_reentrust_status=");
-            const auto number = placed.find(serial_no);
-            if (number == placed.end()
-                    ? log.find(line) == log.npos
-                    : log.find(StrCat(line, "5][l_new_entrust_serial_no=", number->second, "]")) == log.npos &&
-                          log.find(StrCat(line, "6]")) == log.npos) {
-              return false;
-            }
-          }
-          return true;
-        },
-        std::chrono::seconds(5)))
+    // Should the server never answer again.
+    EXPECT_TRUE(WaitUntil([&] { return LeftClaimedOnRecord(pass, first); }, std::chrono::seconds(5)))
         << database().Outcomes();
 
-    // When it does: nothing was sent twice, and nothing sent is waiting again.
+    // When it does, nothing sent is waiting again.
     ThawAndFinish();
-    std::map<std::int32_t, int> sent;
-    for (const std::string& call : calls_) {
-      const std::string list = call.substr(call.find(' ') + 1);
-      for (const std::string_view order : Split(list, ',')) ++sent[*ParseInt32(order)];
-    }
+    const std::map<std::int32_t, int> sent = Sent();
     EXPECT_THAT(sent, testing::Each(testing::Pair(testing::_, 1)));
     for (const auto& [serial_no, times] : sent) {
-      EXPECT_NE(database().Text(
-                    StrCat("select c_reentrust_status from treentrusts where l_reentrust_serial_no = ", serial_no)),
-                "6");
+      const std::string status =
+          StrCat("select c_reentrust_status from treentrusts where l_reentrust_serial_no = ", serial_no);
+      EXPECT_NE(database().Text(status), "6");
     }
     task_->ClearStop();
     database().Execute("update treentrusts set c_reentrust_status = '4' where c_reentrust_status = '6'");
