@@ -17,7 +17,7 @@ bool IsOverdue(const db::Connection::Call& call) { return call.number != 0 && ca
 
 constexpr std::string_view kNotYetInTable = "，撤补表尚未更新，线程恢复后仍可能更新";
 
-// What the line of a held row says, and the status that it names.
+// What the line of a held row says of it.
 std::string Why(const TEntrustData& row, Progress progress) {
   switch (progress) {
     case Progress::kClaiming:
@@ -35,6 +35,7 @@ std::string Why(const TEntrustData& row, Progress progress) {
   return StrCat("补单失败：", row.vc_mc_error_msg);
 }
 
+// The status that the table should have, should the thread never come back: one not sent may be sent again.
 std::string_view ShownStatus(const TEntrustData& row, Progress progress) {
   switch (progress) {
     case Progress::kClaiming:
