@@ -16,12 +16,6 @@ void MarkClaimed(TEntrustData& row) {
   row.c_reentrust_status = kClaimed;
 }
 
-std::string SerialNos(Waiting rows) {
-  std::string serial_nos;
-  for (const TEntrustData* row : rows) StrAppend(serial_nos, serial_nos.empty() ? "" : ",", row->l_reentrust_serial_no);
-  return serial_nos;
-}
-
 // After a commit that got no answer, a claim that finds a row taken cannot tell by whom. Such a row is never taken as
 // ours.
 void LogDoubts(DbSession& db, Waiting rows) {
@@ -33,7 +27,7 @@ void LogDoubts(DbSession& db, Waiting rows) {
 // A claim that the stop overtook gives its rows back, as a refused one leaves them, so that nothing more is sent.
 void GiveBack(DbSession& db, Waiting rows) {
   TaskLog& log = db.task().log;
-  const std::string statement = sql::GiveBack(SerialNos(rows));
+  const std::string statement = sql::GiveBack(sql::SerialNos(rows));
   log.WriteDetailLog("[UpdateReentrustStatus]任务停止，撤补状态改回6 [SQL=", statement, "]");
   std::int64_t changed = 0;
   try {
@@ -76,7 +70,7 @@ std::int64_t ClaimAllOrNone(DbSession& db, const std::string& statement, std::in
 
 std::optional<std::string> ClaimList(DbSession& db, Waiting rows) {
   TaskLog& log = db.task().log;
-  const std::string statement = sql::ClaimList(SerialNos(rows));
+  const std::string statement = sql::ClaimList(sql::SerialNos(rows));
   log.WriteDetailLog("[UpdateReentrustStatus]-List [SQL=", statement, "]");
   std::int64_t changed = 0;
   std::optional<std::string> failure;
@@ -139,7 +133,7 @@ std::optional<std::string> UpdateReentrustStatus(DbSession& db, const Rows& rows
   for (const Row& row : rows) {
     if (!row->claimed) waiting.push_back(row.get());
   }
-  log.WriteDetailLog("[UpdateReentrustStatus]-List [sReentrustInStr=", SerialNos(waiting), "]");
+  log.WriteDetailLog("[UpdateReentrustStatus]-List [sReentrustInStr=", sql::SerialNos(waiting), "]");
 
   std::optional<std::string> failure;
   if (waiting.empty()) {

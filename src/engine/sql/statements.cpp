@@ -126,6 +126,12 @@ std::string LegsOf(std::int32_t batch_serial_no) {
                 batch_serial_no, "\r\n", kOptionalInstruction, "\r\n order by a.l_entrust_serial_no ");
 }
 
+std::string SerialNos(std::span<const TEntrustData* const> rows) {
+  std::string serial_nos;
+  for (const TEntrustData* row : rows) StrAppend(serial_nos, serial_nos.empty() ? "" : ",", row->l_reentrust_serial_no);
+  return serial_nos;
+}
+
 std::string ClaimOne(std::int32_t serial_no) {
   return StrCat("update treentrusts t set t.c_reentrust_status ='7' where t.l_reentrust_serial_no =", serial_no,
                 " and t.c_reentrust_status = '6' ");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ std::string PendingOrders(const PendingFilter& filter);
 std::string PendingCombinations(const PendingFilter& filter);
 
 std::string LegsOf(std::int32_t batch_serial_no);
+
+// The rows' numbers with commas between them, for the statements below that take `serial_nos`.
+std::string SerialNos(std::span<const TEntrustData* const> rows);
 
 // From '6' to '7'. `serial_nos` are decimal numbers with commas between them.
 std::string ClaimOne(std::int32_t serial_no);

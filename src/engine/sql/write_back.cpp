@@ -64,9 +64,7 @@ struct Stored {
 
 // By their numbers. A row that is gone is not among them.
 std::map<std::int32_t, Stored> ReadBack(DbSession& db, std::span<const TEntrustData* const> rows) {
-  std::string serial_nos;
-  for (const TEntrustData* row : rows) StrAppend(serial_nos, serial_nos.empty() ? "" : ",", row->l_reentrust_serial_no);
-  const db::ResultSet result = db.connection().Query(sql::ReadOutcomes(serial_nos));
+  const db::ResultSet result = db.connection().Query(sql::ReadOutcomes(sql::SerialNos(rows)));
   std::map<std::int32_t, Stored> table;
   for (std::size_t i = 0; i < result.RowCount(); ++i) {
     table[result.At(i, 0).AsInteger()] = {std::string(Trim(result.At(i, 1).AsString())), result.At(i, 2).AsFloat()};
