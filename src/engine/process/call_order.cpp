@@ -70,9 +70,9 @@ void CountSuccess(const OrderCall& call, const TEntrustData& row, std::int32_t s
   call.worker.task.Count({.iSvcId = svc_id, .iSuccessCount = 1});
 }
 
+// The call has put the reply's status and number into the row.
 void WriteBackSingle(const OrderCall& call, TEntrustData& row, const Placed& placed) {
   TaskState& task = call.worker.task;
-  row.c_reentrust_status = kDone;
   if (!placed.serial_no) {
     const std::string text =
         StrCat("[", call.service, "]服务返回串有误，没有l_entrust_serial_no字段,无法反填到撤补表。", ",原委托序号为",
@@ -81,7 +81,6 @@ void WriteBackSingle(const OrderCall& call, TEntrustData& row, const Placed& pla
     task.log.WriteErrorLog(call.routine, text, ",[", call.result.reply, "]");
     return call.worker.db.PutOnRecord(row, kPlacedWithoutNumber);
   }
-  row.l_new_entrust_serial_no = placed.serial_no->value();
   task.log.WriteDetailLog(call.tag, "调用[", call.service, "]成功,获取反填委托序号。[aEntrustData:", row, "]");
   if (const auto [written, error] = BackFillEntrust2Reentrust(call.worker.db, row); !written) {
     const std::string text = StrCat("[", call.service, "]调用成功，反填新下达委托序号到撤补表失败。");
@@ -93,17 +92,16 @@ void WriteBackSingle(const OrderCall& call, TEntrustData& row, const Placed& pla
   }
 }
 
+// The same, for an arbitrage order.
 void WriteBackCombination(const OrderCall& call, TEntrustData& row, const Placed& placed) {
   TaskState& task = call.worker.task;
   const auto report = [&](std::string_view problem) {
     ReportWithReply(call.worker, StrCat(call.tag, "[", call.service, "]", problem), call.result.reply);
   };
-  row.c_reentrust_status = kDone;
   if (!placed.serial_no) {
     report("服务返回串有误，没有l_batch_serial_no字段,无法循环解析返回串。");
     return call.worker.db.PutOnRecord(row, kPlacedWithoutNumber);
   }
-  row.l_new_entrust_serial_no = placed.serial_no->value();
   task.log.WriteDetailLog(call.tag, "回填相关字段后[", row, "]");
   if (!BackFillEntrust2Reentrust(call.worker.db, row).written) report("调用成功，反填新下达委托批号到撤补表失败。");
   task.log.WriteDetailLog(call.tag, "BackFillEntrust2Reentrust");
