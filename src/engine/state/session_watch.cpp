@@ -15,10 +15,15 @@ constexpr std::chrono::milliseconds kGrace = 2s;
 
 bool IsOverdue(const db::Connection::Call& call) { return call.number != 0 && call.waited > call.limit + kGrace; }
 
+// A call of the settings that has waited more than a moment may keep the host's window thread.
+bool KeepsWindowThread(const db::Connection::Call& settings) {
+  return settings.number != 0 && settings.waited > kGrace;
+}
+
 constexpr std::string_view kNotYetInTable = "，撤补表尚未更新，线程恢复后仍可能更新";
 
-// What the line of a held row says of it.
-std::string Why(const TEntrustData& row, Progress progress) {
+// What the line of a held row says of it, from its progress and the status shown.
+std::string Why(Progress progress, std::string_view status, std::string_view reason) {
   switch (progress) {
     case Progress::kClaiming:
       return "更新撤补状态未获应答，委托未发送";
@@ -29,10 +34,10 @@ std::string Why(const TEntrustData& row, Progress progress) {
     case Progress::kRefused:
       break;
     case Progress::kSettling:
-      if (row.c_reentrust_status == kDone) return "委托已下达";
+      if (status == kDone) return "委托已下达";
       break;
   }
-  return StrCat("补单失败：", row.vc_mc_error_msg);
+  return StrCat("补单失败：", reason);
 }
 
 // The status that the table should have, should the thread never come back: one not sent may be sent again.
@@ -80,10 +85,13 @@ SessionWatch::TellingHost::~TellingHost() {
 }
 
 void SessionWatch::Entry::Hold(const TEntrustData& row, Progress progress) {
-  HeldRow update{row, Why(row, progress), ""};
+  const bool has_reason =
+      progress == Progress::kRefused || (progress == Progress::kSettling && row.c_reentrust_status != kDone);
+  HeldRow update{row, progress, has_reason ? row.vc_mc_error_msg : "", ""};
   update.shown.c_reentrust_status = ShownStatus(row, progress);
   const std::lock_guard lock(mutex_);
-  auto [at, inserted] = held_.try_emplace(row.l_reentrust_serial_no, update);
+  // try_emplace leaves `update` as it is when the row is held already.
+  auto [at, inserted] = held_.try_emplace(row.l_reentrust_serial_no, std::move(update));
   if (!inserted) {
     update.logged = std::move(at->second.logged);
     at->second = std::move(update);
@@ -112,7 +120,8 @@ std::size_t SessionWatch::Entry::Held() const {
 }
 
 void SessionWatch::Entry::Log(HeldRow& row) {
-  std::string line = StrCat(row.why, kNotYetInTable, row.shown.Fields());
+  std::string line =
+      StrCat(Why(row.progress, row.shown.c_reentrust_status, row.reason), kNotYetInTable, row.shown.Fields());
   if (line == row.logged) return;
   watch_.log_.WriteErrorLog("[Unsettled]", line);
   row.logged = std::move(line);
@@ -133,8 +142,9 @@ std::vector<std::string> SessionWatch::Overdue() {
     return true;
   };
   report(SharedQueryCall(), shared_query_reported_, "[GetSysParam]", "需要系统参数的线程都在等待。");
-  report(SettingsCall(), settings_reported_, "[TTranConfig]", "配置的读取或保存在等待。");
-  const bool host_kept = HostMayBeKept();
+  const db::Connection::Call settings = SettingsCall();
+  report(settings, settings_reported_, "[TTranConfig]", "配置的读取或保存在等待。");
+  const bool host_kept = KeepsWindowThread(settings);
   const std::lock_guard lock(mutex_);
   for (Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
@@ -148,10 +158,7 @@ std::vector<std::string> SessionWatch::Overdue() {
   return texts;
 }
 
-bool SessionWatch::HostMayBeKept() const {
-  const db::Connection::Call settings = SettingsCall();
-  return settings.number != 0 && settings.waited > kGrace;
-}
+bool SessionWatch::HostMayBeKept() const { return KeepsWindowThread(SettingsCall()); }
 
 bool SessionWatch::Empty() const {
   const std::lock_guard lock(mutex_);

@@ -48,7 +48,8 @@ class SessionWatch {
 
     struct HeldRow {
       UnsettledRow shown;  // the status that the table should have
-      std::string why;
+      Progress progress;
+      std::string reason;  // of a refusal or a give-up
       std::string logged;  // the last line written for it
     };
 
