@@ -37,6 +37,8 @@ class Connection {
   // driver counts its rows: some give 0 or 1, whatever it did.
   std::int64_t Execute(std::string_view sql, const Parameters& parameters = {});
 
+  std::chrono::seconds limit() const { return limit_; }
+
   // Grows with each change that failed in such a way that it may have been committed all the same.
   int doubts() const { return doubts_; }
 

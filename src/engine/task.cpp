@@ -7,7 +7,6 @@
 #include "engine/push/subscription.h"
 #include "engine/roles/processing_role.h"
 #include "engine/roles/query_role.h"
-#include "engine/roles/session_watchdog.h"
 #include "engine/settings.h"
 #include "engine/sql/reference_loader.h"
 #include "middleware/service_call.h"
@@ -56,9 +55,12 @@ TTranReentrustTask::TTranReentrustTask(const TTaskHostRecord& host, WindowHandle
     : state_(host, monitor, log_),
       tuxedo_(tuxedo),
       FConfigForm(std::move(config_form)),
-      window_([this](const platform::Message& message) { return OnMessage(message); }) {}
+      window_([this](const platform::Message& message) { return OnMessage(message); }) {
+  watchdog_.emplace(state_);
+}
 
 TTranReentrustTask::~TTranReentrustTask() {
+  watchdog_.reset();  // it looks at the shared connection
   ReleaseSharedQuery();
   ReleaseCallServiceLog();
 }
@@ -135,7 +137,7 @@ bool TTranReentrustTask::InitAndWatch() {
     ReportOverdueStatements(state_);
     Delay(kWatchdogPause);
   }
-  AwaitSessions(state_);
+  AwaitSessions(state_, *watchdog_);
   log_.WriteDetailLog("线程[1]处理线程开始释放对象");
   return true;
 }
@@ -169,9 +171,8 @@ bool TTranReentrustTask::IniVar(Subscription& subscription) {
   const SystemParameters parameters = state_.RefreshParameters();
   log_.WriteDetailLog("[IniVar]查询系统参数[FsSys70013=", parameters.FsSys70013, "][FsSys70002=", parameters.FsSys70002,
                       "]");
-  // What an earlier run left is still waiting in the table.
-  while (state_.PopOrder() || state_.PopCombination()) {
-  }
+  // What an earlier run left is still waiting in the table, but for a claimed row that it did not put on record.
+  CancelRetries(state_);
   state_.FReEntrustSerialNoList.Clear();
   if (subscription.InitSubscribe() == SubscribeResult::kNoAddress) return false;
   LoadReferenceData();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/roles/session_watchdog.h"
 #include "engine/settings_dialog.h"
 #include "engine/state/task_state.h"
 #include "middleware/tuxedo.h"
@@ -46,6 +48,7 @@ class TTranReentrustTask {
 
   TaskLog log_;
   TaskState state_;
+  std::optional<SessionWatchdog> watchdog_;  // for as long as the task lasts, whatever becomes of its threads
   const TuxedoClient tuxedo_;
   std::unique_ptr<SettingsDialog> FConfigForm;
   bool showing_config_ = false;

@@ -123,14 +123,17 @@ TEST_P(Deadlock, ThatIsLostEveryTimeCountsAsARefusal) {
                     HasSubstr("[l_reentrust_serial_no=60][c_reentrust_status=5][l_new_entrust_serial_no=960]")));
 }
 
-// The server's processes stand still while the task works: its statement limit never fires.
-class SilentServer : public EngineTest {
+// A pass on a thread of its own, while this one plays the host and looks on. Statements get 1 s.
+class BackgroundPass : public EngineTest {
  protected:
   void Prepare() override {
     EngineTest::Prepare();
-    proxy_.emplace(database().connection_string());
-    gConnectionString = proxy_->connection_string();
     db_.emplace(*task_, std::chrono::seconds(1));
+  }
+
+  void TearDown() override {
+    if (pass_.joinable()) pass_.join();
+    EngineTest::TearDown();
   }
 
   void Load(const std::vector<Order>& orders) {
@@ -138,29 +141,17 @@ class SilentServer : public EngineTest {
     Read();
   }
 
-  void TearDown() override {
-    if (proxy_) proxy_->Thaw();
-    if (pass_.joinable()) pass_.join();
-    EngineTest::TearDown();
-  }
-
-  // Freezes the server when the basket is sent, and stops the task too if `stop`.
-  void PassOnAnotherThread(bool stop) {
-    during_call_ = [this, stop] {
-      proxy_->Freeze();
-      task_->FStop = stop;
-    };
-    PassOnAnotherThread();
-  }
-
-  // Until the watch has reported the statement that waits.
-  [[nodiscard]] bool WaitForReport() {
-    return WaitUntil([&] {
-      ReportOverdueStatements(*task_);
-      return std::ranges::any_of(host_->statuses, [](const std::string& status) {
-        return status.find("[DbSession]数据库语句已等待") != status.npos;
-      });
+  void PassOnAnotherThread() {
+    pass_ = std::thread([this] {
+      Pass();
+      passed_ = true;
     });
+  }
+
+  // The pass may still tell the host, whose messages this thread serves.
+  void FinishPass() {
+    EXPECT_TRUE(WaitUntil([&] { return passed_.load(); }));
+    pass_.join();
   }
 
   // The error log, once it holds `text` `times` times.
@@ -171,6 +162,107 @@ class SilentServer : public EngineTest {
       return CountOccurrences(log, text) >= times;
     }));
     return log;
+  }
+
+  std::thread pass_;
+  std::atomic<bool> passed_ = false;
+};
+
+// The reply to the large basket, which refuses every `nth` order with `code` and places the others.
+CallResult RefusingEvery(std::int32_t nth, std::int32_t code) {
+  std::string entries = "<EntrustCount>60</EntrustCount>";
+  for (std::int32_t order = 1; order <= 60; ++order) {
+    const bool refused = order % nth == 0;
+    StrAppend(entries, "<EntrustMsg", order - 1, ">0|0|", refused ? 0 : 900 + order, "|0||", refused ? code : 0,
+              "|entry|", order, "</EntrustMsg", order - 1, ">");
+  }
+  return Accepted(entries);
+}
+
+using KeptThread = BackgroundPass;
+RUN_ON_POSTGRES(KeptThread);
+
+// The host does not take the text of the first refusal for a while. Every outcome of the reply is on record meanwhile,
+// the orders placed after it with their numbers.
+TEST_P(KeptThread, ByTheHostHasEveryOutcomeOfItsReplyOnRecord) {
+  Load(LargeBasket());
+  replies_.push_back(RefusingEvery(13, 100003));
+  const SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(50)});
+  bool kept = false;
+  host_->intercept = [&](const platform::Message& message) -> std::optional<std::intptr_t> {
+    if (message.id == WM_HOST_STATUS && !std::exchange(kept, true)) WaitForLines("[Unsettled]", 60);
+    return std::nullopt;
+  };
+  PassOnAnotherThread();
+  FinishPass();
+  EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "56");
+  const std::string log = ErrorLog();
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]委托已下达，撤补表尚未更新"), 56u);
+  EXPECT_THAT(log, HasSubstr("[l_reentrust_serial_no=14][c_reentrust_status=5][l_new_entrust_serial_no=914]"));
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]补单失败：entry，撤补表尚未更新"), 4u);
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 60u);
+}
+
+// Each write-back runs out of its 1 s, and is repeated. No call outlasts its limit, yet what the thread holds goes on
+// record once it has been held longer than that.
+TEST_P(KeptThread, ByRepeatedTimeOutsHasWhatItHoldsOnRecord) {
+  Load(LargeBasket());
+  std::optional<HeldLock> lock;
+  during_call_ = [&] {
+    lock.emplace(database(), "update treentrusts set l_trace_no = 1 where l_reentrust_serial_no = 1");
+  };
+  const SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(50)});
+  int time_outs = 0;
+  host_->intercept = [&](const platform::Message& message) -> std::optional<std::intptr_t> {
+    if (message.id != WM_HOST_STATUS) return std::nullopt;
+    if (CountOccurrences(ErrorLogSoFar(), "[Unsettled]") >= 60 || ++time_outs == 20) lock.reset();
+    return std::nullopt;
+  };
+  PassOnAnotherThread();
+  FinishPass();
+  EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "60");
+  EXPECT_LT(time_outs, 20);
+  const std::string log = ErrorLog();
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]委托已下达，撤补表尚未更新"), 60u);
+  EXPECT_THAT(log, HasSubstr("[l_reentrust_serial_no=60][c_reentrust_status=5][l_new_entrust_serial_no=960]"));
+  EXPECT_THAT(log, Not(HasSubstr("数据库语句已等待")));
+}
+
+// The server's processes stand still while the task works: its statement limit never fires.
+class SilentServer : public BackgroundPass {
+ protected:
+  void Prepare() override {
+    BackgroundPass::Prepare();
+    proxy_.emplace(database().connection_string());
+    gConnectionString = proxy_->connection_string();
+    db_.emplace(*task_, std::chrono::seconds(1));
+  }
+
+  void TearDown() override {
+    if (proxy_) proxy_->Thaw();
+    BackgroundPass::TearDown();
+  }
+
+  using BackgroundPass::PassOnAnotherThread;
+
+  // Freezes the server when the basket is sent, and stops the task too if `stop`.
+  void PassOnAnotherThread(bool stop) {
+    during_call_ = [this, stop] {
+      proxy_->Freeze();
+      if (stop) task_->RequestStop();
+    };
+    PassOnAnotherThread();
+  }
+
+  // Until the watch has reported the statement that waits.
+  [[nodiscard]] bool WaitForReport() {
+    return WaitUntil([&] {
+      task_->sessions.Round();
+      ReportOverdueStatements(*task_);
+      return std::ranges::any_of(host_->statuses, [](const std::string& status) {
+        return status.find("[DbSession]数据库语句已等待") != status.npos;
+      });
+    });
   }
 
   // Runs a pass that freezes the server as the statement that holds `text` is sent. Returns the error log once the
@@ -194,23 +286,12 @@ class SilentServer : public EngineTest {
     EXPECT_THAT(Told(), IsEmpty());
   }
 
-  // The pass may still tell the host, whose messages this thread serves.
   void ThawAndFinish() {
     proxy_->Thaw();
-    EXPECT_TRUE(WaitUntil([&] { return passed_.load(); }));
-    pass_.join();
-  }
-
-  void PassOnAnotherThread() {
-    pass_ = std::thread([this] {
-      Pass();
-      passed_ = true;
-    });
+    FinishPass();
   }
 
   std::optional<FreezingProxy> proxy_;
-  std::thread pass_;
-  std::atomic<bool> passed_ = false;
 };
 RUN_ON_POSTGRES(SilentServer);
 
@@ -218,6 +299,7 @@ TEST_P(SilentServer, IsReportedOnceWithWhatItsThreadHoldsAndAllGoesOnWhenItAnswe
   Load(LargeBasket());
   PassOnAnotherThread(false);
   ASSERT_TRUE(WaitForReport());
+  task_->sessions.Round();
   ReportOverdueStatements(*task_);
   EXPECT_THAT(host_->statuses,
               ElementsAre(AllOf(StartsWith("6 [DbSession]数据库语句已等待"), HasSubstr("所持委托60条已记入错误日志"))));
@@ -233,13 +315,7 @@ TEST_P(SilentServer, IsReportedOnceWithWhatItsThreadHoldsAndAllGoesOnWhenItAnswe
 // Every tenth order is refused, and the server stands still as the first refusal is written.
 TEST_P(SilentServer, PutsTheOrdersThatAMixedReplyPlacedOnRecordBeforeTheRefusalsAreWritten) {
   Load(LargeBasket());
-  std::string entries = "<EntrustCount>60</EntrustCount>";
-  for (std::int32_t order = 1; order <= 60; ++order) {
-    const bool refused = order % 10 == 0;
-    StrAppend(entries, "<EntrustMsg", order - 1, ">0|0|", refused ? 0 : 900 + order, "|0||", refused ? kRiskControl : 0,
-              "|entry|", order, "</EntrustMsg", order - 1, ">");
-  }
-  replies_.push_back(Accepted(entries));
+  replies_.push_back(RefusingEvery(10, kRiskControl));
   const std::string reported = FreezeAtAndReport("c_reentrust_status = '4'", 60);
   EXPECT_EQ(CountOccurrences(reported, "[Unsettled]委托已下达，撤补表尚未更新"), 54u);
   EXPECT_THAT(reported, HasSubstr("[l_reentrust_serial_no=59][c_reentrust_status=5][l_new_entrust_serial_no=959]"));
@@ -266,7 +342,8 @@ TEST_P(SilentServer, AnArbitrageClaimThatComesBackAfterTheStopSendsNothingAndGiv
 TEST_P(SilentServer, AtTheStopTheOutcomesInHandGoToTheErrorLogWhileTheThreadWaits) {
   Load(LargeBasket());
   PassOnAnotherThread(true);
-  AwaitSessions(*task_, std::chrono::seconds(2));
+  ASSERT_TRUE(WaitUntil([&] { return proxy_->frozen(); }));
+  GiveUpAtTheStop();
   EXPECT_TRUE(WaitUntil([&] {
     const std::string log = ErrorLogSoFar();
     return log.find("=1][c_reentrust_status=5][l_new_entrust_serial_no=901]") != log.npos &&
@@ -352,8 +429,7 @@ TEST_P(FrozenAtEachStatement, NoOutcomeIsLostAtTheStop) {
     PassOnAnotherThread();
     ASSERT_TRUE(WaitUntil([&] { return proxy_->frozen() || passed_; }));
     const bool froze = proxy_->frozen();
-    task_->RequestStop();
-    AwaitSessions(*task_, std::chrono::milliseconds(0));
+    GiveUpAtTheStop();
     // Should the server never answer again.
     EXPECT_TRUE(WaitUntil([&] { return LeftClaimedOnRecord(pass, first); }, std::chrono::seconds(5)))
         << database().Outcomes();
@@ -380,7 +456,7 @@ TEST_P(StopWatch, PutsTheClaimedRowsThatWaitForARetryOnRecordWhenItGivesUp) {
   database().Add({Stock(1), Stock(2)});
   Read();
   task_->FReEntrustOrderList.front()->claimed = true;
-  AwaitSessions(*task_, std::chrono::milliseconds(0));
+  GiveUpAtTheStop();
   EXPECT_THAT(task_->FReEntrustOrderList, IsEmpty());
   const std::string log = ErrorLog();
   EXPECT_THAT(log, HasSubstr("[Unsettled]反填撤补表失败，请人工核对。[l_reentrust_serial_no=1][c_reentrust_status=4]"));
@@ -388,16 +464,13 @@ TEST_P(StopWatch, PutsTheClaimedRowsThatWaitForARetryOnRecordWhenItGivesUp) {
 }
 
 // The service answers only after the stop has given up: what was sent, then what was placed, each goes on record once,
-// whether the table then takes the outcome or refuses it.
+// and so does the table's refusal of the outcome.
 TEST_P(StopWatch, PutsACallInProgressOnRecordAndThenWhatItPlaced) {
   for (const bool refused : {false, true}) {
     SCOPED_TRACE(refused ? "refused" : "taken");
     const std::int32_t serial_no = refused ? 2 : 1;
     if (refused) database().Refuse("treentrusts", "new.c_reentrust_status = '5'");
-    during_call_ = [&] {
-      task_->RequestStop();
-      AwaitSessions(*task_, std::chrono::milliseconds(0));
-    };
+    during_call_ = [&] { GiveUpAtTheStop(); };
     db_.emplace(*task_);  // one that the last stop did not give up
     Process({Stock(serial_no)});
     task_->ClearStop();
@@ -415,7 +488,8 @@ TEST_P(StopWatch, PutsACallInProgressOnRecordAndThenWhatItPlaced) {
     EXPECT_THAT(log, HasSubstr(StrCat("[Unsettled]委托已下达，撤补表尚未更新，线程恢复后仍可能更新，请人工核对。", row,
                                       "5][l_new_entrust_serial_no=", 900 + serial_no, "]")));
   }
-  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 4u);
+  EXPECT_THAT(log, HasSubstr("[Unsettled]反填撤补表失败，请人工核对。[l_reentrust_serial_no=2][c_reentrust_status=5]"));
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 5u);
 }
 
 // As when the host runs the task again after a stop that gave up.

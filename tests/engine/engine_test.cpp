@@ -1,6 +1,7 @@
 #include "tests/engine/engine_test.h"
 
 #include "engine/roles/passes.h"
+#include "engine/roles/session_watchdog.h"
 #include "engine/settings.h"
 #include "engine/sql/pending_rows.h"
 #include "engine/sql/reference_loader.h"
@@ -107,6 +108,12 @@ bool EngineTest::IsForgotten(std::int32_t serial_no) {
   const bool added = task_->FReEntrustSerialNoList.Add(serial_no);
   if (added) task_->FReEntrustSerialNoList.Remove4ReEntrustList(serial_no);
   return added;
+}
+
+void EngineTest::GiveUpAtTheStop() {
+  task_->RequestStop();
+  const SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10), .stop_patience = {}});
+  EXPECT_TRUE(WaitUntil([&] { return watchdog.GaveUp(); }));
 }
 
 std::string EngineTest::ErrorLog() {

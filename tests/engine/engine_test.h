@@ -42,6 +42,9 @@ class EngineTest : public DatabaseTest, private TradingServices {
   // Whether the task would read the row again, were it waiting.
   bool IsForgotten(std::int32_t serial_no);
 
+  // Stops the task, and has the watch give up on its sessions at once.
+  void GiveUpAtTheStop();
+
   // Ends the test's use of the engine.
   std::string ErrorLog();
 

@@ -1,6 +1,7 @@
 #include "engine/roles/passes.h"
 #include "engine/settings.h"
 #include "tests/engine/engine_test.h"
+#include "tests/harness/host_process.h"
 
 namespace reentrust::test {
 namespace {
@@ -47,6 +48,29 @@ TEST_P(Retry, AnErrorInAPassLosesNoRow) {
   EXPECT_THAT(calls_, ElementsAre("svc_mlt_entr 3,4", "svc_hkbsk_entr 2"));
   EXPECT_EQ(database().Outcomes(), "7 5:902 5:903 5:904");
   EXPECT_THAT(ErrorLog(), HasSubstr("请人工核对。[l_reentrust_serial_no=1]"));
+}
+
+// A failed call leaves its row claimed in the work list. Kept there longer than a statement's limit, the row goes on
+// record as sent and failed; taken and sent again, each change after that gets its line until the table has it.
+TEST_P(Retry, ARowThatWaitsTooLongIsOnRecordAndEachChangeAfterGetsALine) {
+  gReentrustSetting.iCallSvcFailCount = 3;
+  db_.emplace(*task_, std::chrono::seconds(1));
+  replies_ = {{1, "down"}};
+  Process({Stock(1)});
+  ASSERT_EQ(task_->WaitingOrders(), 1u);
+  EXPECT_TRUE(WaitUntil([&] {
+    task_->sessions.Round();
+    return Contains(ErrorLogSoFar(), "[Unsettled]");
+  }));
+  Pass();
+  EXPECT_EQ(database().Outcomes(), "5:901");
+  const std::string log = ErrorLog();
+  const std::string row =
+      "，撤补表尚未更新，线程恢复后仍可能更新，请人工核对。[l_reentrust_serial_no=1][c_reentrust_status=";
+  EXPECT_THAT(log, HasSubstr(StrCat("[Unsettled]委托已发送但失败，等待重新发送：down", row, "4]")));
+  EXPECT_THAT(log, HasSubstr(StrCat("[Unsettled]委托已发送，尚未应答，委托结果未知", row, "7]")));
+  EXPECT_THAT(log, HasSubstr(StrCat("[Unsettled]委托已下达", row, "5][l_new_entrust_serial_no=901]")));
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 3u);
 }
 
 TEST_P(Retry, AfterTheStopAFailedCallIsGivenUpAndNothingMoreIsClaimed) {

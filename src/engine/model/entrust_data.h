@@ -110,6 +110,7 @@ struct TEntrustData {
 
   // What has become of the row so far.
   bool claimed = false;                      // a statement of this task has taken it from '6' to '7'
+  bool requested = false;                    // a request has left for it
   std::int32_t l_deal_count = 0;             // failed attempts
   std::string vc_error_msg;                  // their texts, for the log
   std::int32_t l_error_code = 0;             // the code of the last one

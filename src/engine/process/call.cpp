@@ -10,6 +10,7 @@ CallResult SendRequest(Worker& worker, const std::string& service, const std::st
     if (!row->claimed) throw std::logic_error(StrCat("row ", row->l_reentrust_serial_no, " is not claimed"));
     row->c_reentrust_status = kClaimed;  // the outcome of an earlier attempt must not pass for this one's
     row->l_error_code = 0;
+    row->requested = true;
     worker.db.Hold(*row, Progress::kSent);
   }
   try {
@@ -23,12 +24,15 @@ CallResult SendRequest(Worker& worker, const std::string& service, const std::st
 void HoldOutcome(const Worker& worker, TEntrustData& row, const Outcome& outcome) {
   if (const auto* placed = std::get_if<Placed>(&outcome)) {
     row.c_reentrust_status = kDone;
-    if (!placed->serial_no) return;
-    row.l_new_entrust_serial_no = placed->serial_no->value();
+    if (placed->serial_no) row.l_new_entrust_serial_no = placed->serial_no->value();
     worker.db.Hold(row, Progress::kSettling);
   } else if (const auto* refused = std::get_if<Refused>(&outcome)) {
     row.vc_mc_error_msg = refused->reason;
     worker.db.Hold(row, Progress::kRefused);
+  } else {
+    // For the line: should the order exist, this may find it.
+    if (const auto serial_no = std::get<Unknown>(outcome).serial_no) row.l_new_entrust_serial_no = serial_no->value();
+    worker.db.Hold(row, Progress::kUnknown);
   }
 }
 

@@ -19,8 +19,9 @@ CallResult SendRequest(Worker& worker, const std::string& service, const std::st
                        std::span<const Row> rows);
 
 // Tells the watch what a reply says of a row as soon as it is read, so that a placed order's number reaches the record
-// even if the thread never comes back. A placed order's status and number go into the row. A row of unknown outcome,
-// or placed without a number, is for the caller to put on record.
+// even if the thread never comes back. A placed order's status and number go into the row, and so does the number that
+// a reply of unknown outcome gave. A row of unknown outcome, or placed without a number, is for the caller to put on
+// record.
 void HoldOutcome(const Worker& worker, TEntrustData& row, const Outcome& outcome);
 
 // The codes that the host hears of as a hint rather than as a failure.
@@ -29,11 +30,6 @@ inline bool IsHint(std::optional<std::int32_t> code) { return code == kRiskContr
 inline constexpr std::string_view kUnreadableReply = "服务返回串有误，没有ErrCode或ErrMsg字段";
 inline constexpr std::string_view kOutcomeUnknown = "服务返回串无法解析，委托结果未知";
 inline constexpr std::string_view kPlacedWithoutNumber = "委托已下达，但未返回委托序号";
-
-// Puts the number that a reply of unknown outcome gave into the row, for its line in the error log.
-inline void NoteSerialNo(TEntrustData& row, const Unknown& unknown) {
-  if (unknown.serial_no) row.l_new_entrust_serial_no = unknown.serial_no->value();
-}
 
 // Tells the host of an error, and logs it with the reply that it concerns.
 void ReportWithReply(const Worker& worker, std::string_view text, std::string_view reply);

@@ -26,6 +26,7 @@ class BasketSettlement {
         rows_(std::move(rows)) {}
 
   void Run(platform::Tick start) {
+    HoldOutcomes();
     if (const auto* refused = std::get_if<Refused>(&reply_.overall())) {
       SetListErrorMsg(rows_, refused->reason);
       if (result_.answered()) {
@@ -41,6 +42,11 @@ class BasketSettlement {
   }
 
  private:
+  // Every outcome is with the watch before anything that may wait: a text for the host, a message to a user, a write.
+  void HoldOutcomes() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) HoldOutcome(worker_, *rows_[i], reply_.OutcomeOf(i + 1));
+  }
+
   void SettleAccepted(platform::Tick start) {
     UnPackBasketSvc();
     ReDealFailedBasketRows();
@@ -136,14 +142,11 @@ class BasketSettlement {
   void TakeOutcome(Row& row, std::size_t position) {
     const Outcome outcome = reply_.OutcomeOf(position);
     const TMltEntrReturnData* entry = reply_.entries().Find(static_cast<std::int64_t>(position));
-    HoldOutcome(worker_, *row, outcome);
     if (const auto* placed = std::get_if<Placed>(&outcome)) {
       if (!placed->serial_no) unnumbered_.push_back(std::move(row));
     } else if (std::holds_alternative<Refused>(outcome)) {
       refused_.push_back(std::move(row));
       if (entry && entry->iErrorCode != 0) NoteRefusal(*refused_.back(), *entry);
-    } else {
-      NoteSerialNo(*row, std::get<Unknown>(outcome));
     }
     if (entry && (entry->iErrorCode == 0 || IsHint(entry->iErrorCode))) ++counted_;
   }

@@ -152,7 +152,6 @@ void CallSingleService(Worker& worker, const std::string& request, Row row) {
     const std::string text = StrCat(call.routine, "线程[", worker.index, "]调用[", *service, "]", kUnreadableReply);
     worker.task.Report(StatusKind::kError, text);
     log.WriteErrorLog(call.routine, text, ",发送串{", request, "],返回串[", call.result.reply, "]");
-    NoteSerialNo(*row, std::get<Unknown>(outcome));
     worker.db.PutOnRecord(*row, kOutcomeUnknown);
   }
 }
@@ -177,7 +176,6 @@ void CallCmmtftrService(Worker& worker, const std::string& request, Row row, con
     const std::string text = StrCat(call.tag, "[", call.service, "]", kUnreadableReply);
     worker.task.Report(StatusKind::kError, text);
     log.WriteErrorLog(text, ",发送串{", request, "],返回串[", call.result.reply, "][aEntrustData:", *row, "]");
-    NoteSerialNo(*row, std::get<Unknown>(outcome));
     worker.db.PutOnRecord(*row, kOutcomeUnknown);
   }
 }

@@ -23,10 +23,14 @@ void AddToHistory(TEntrustData& row, std::string_view error_text) {
   StrAppend(row.vc_error_msg, row.vc_error_msg.empty() ? "" : ";", error_text);
 }
 
-// The work list has the row from now on: the stop puts it on record there, if it must.
+// The work list has the row from now on, and the watch keeps a claimed one there.
 void Requeue(Worker& worker, Row row, SvcKind kind) {
   TaskState& task = worker.task;
-  worker.db.Settle(*row);
+  if (row->claimed) {
+    worker.db.Requeue(*row);
+  } else {
+    worker.db.Settle(*row);
+  }
   const std::int32_t serial_no = row->l_reentrust_serial_no;
   row->l_last_call_time = platform::TickCount();
   if (kind == SvcKind::kArbitrage) {
@@ -60,7 +64,6 @@ void TellUser(const TaskState& task, const TEntrustData& row) {
         "[ReDealEntrustData][SendReEntrustMsg]因不满足最小买卖单位的原因导致不补单的，不算失败，不发消息");
   }
   try {
-    const SessionWatch::TellingHost telling;
     SendReEntrustMsg(task.FHostRecord, kReentrustFailedMsgType, row.l_message_subtype, row,
                      FailureMode::kCancelledNotReplaced);
   } catch (const std::exception& error) {

@@ -5,42 +5,48 @@
 namespace reentrust {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr std::chrono::milliseconds kStopPause = 100ms;
-
-// A claimed row whose retry the stop has cancelled would have been given up.
-void LogWaitingRetry(TaskLog& log, Row row) {
-  if (!row->claimed) return;
-  row->c_reentrust_status = kGivenUp;
-  LogUnsettled(log, *row, kNotWritten);
-}
+constexpr std::chrono::milliseconds kStopPause(100);
 
 }  // namespace
 
-// The log comes first: the host may not take the text.
-void ReportOverdueStatements(TaskState& task) {
-  const bool host_answers = !task.sessions.HostMayBeKept();
-  for (const std::string& text : task.sessions.Overdue()) {
-    task.log.WriteErrorLog(text);
-    if (host_answers) task.Report(StatusKind::kError, text);
-  }
+SessionWatchdog::SessionWatchdog(TaskState& task, Timing timing)
+    : task_(task), timing_(timing), thread_([this](const std::stop_token& stop) {
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, stop, timing_.round, [] { return false; }) && !stop.stop_requested()) Round();
+      }) {}
+
+void SessionWatchdog::Round() {
+  task_.sessions.Round();
+  if (!task_.FStop || task_.sessions.Empty() || GaveUp()) return;
+  const platform::Tick stop = task_.StopTick();
+  if (std::chrono::milliseconds(platform::TicksSince(stop)) < timing_.stop_patience) return;
+  task_.log.WriteErrorLog("[AwaitSessions]任务停止", timing_.stop_patience.count() / 1000,
+                          "秒后数据库仍未应答，未反填的委托记入错误日志。");
+  task_.sessions.GiveUp();
+  CancelRetries(task_);
+  given_up_for_ = stop;
 }
 
-void AwaitSessions(TaskState& task, std::chrono::milliseconds patience) {
-  const platform::Tick start = task.StopTick();
-  while (!task.sessions.Empty()) {
+void ReportOverdueStatements(TaskState& task) {
+  for (const std::string& text : task.sessions.TakeTextsForHost()) task.Report(StatusKind::kError, text);
+}
+
+void AwaitSessions(TaskState& task, const SessionWatchdog& watchdog) {
+  while (!task.sessions.Empty() && !watchdog.GaveUp()) {
     ReportOverdueStatements(task);
-    if (std::chrono::milliseconds(platform::TicksSince(start)) >= patience) {
-      task.log.WriteErrorLog("[AwaitSessions]任务停止", patience.count() / 1000,
-                             "秒后数据库仍未应答，未反填的委托记入错误日志。");
-      task.sessions.GiveUp();
-      while (Row row = task.PopOrder()) LogWaitingRetry(task.log, std::move(row));
-      while (Row row = task.PopCombination()) LogWaitingRetry(task.log, std::move(row));
-      return;
-    }
     Delay(kStopPause);
   }
+  ReportOverdueStatements(task);
+}
+
+void CancelRetries(TaskState& task) {
+  const auto cancel = [&](Row row) {
+    if (!row->claimed) return;
+    row->c_reentrust_status = kGivenUp;
+    task.sessions.PutOnRecord(*row, kNotWritten);
+  };
+  while (Row row = task.PopOrder()) cancel(std::move(row));
+  while (Row row = task.PopCombination()) cancel(std::move(row));
 }
 
 }  // namespace reentrust

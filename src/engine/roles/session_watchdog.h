@@ -1,7 +1,11 @@
-// Thread 1's watch over the task's database sessions, for a server that stops answering in the middle of a statement.
+// The watch over the task's database sessions, for a thread that a server, a network or the host keeps from the table.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "engine/state/task_state.h"
 
@@ -10,14 +14,46 @@ namespace reentrust {
 // How long after its arrival a stop waits for the sessions before it puts what they hold on record.
 inline constexpr std::chrono::seconds kStopPatience(40);
 
-// Reports each call into the driver that has waited past its limit, once; to the error log alone while the host's
-// window thread may be kept in a call of the settings.
+// Makes the watch's round once a second on a thread of its own, which waits for nothing else: not for the host, the
+// database or the message centre, any of which may keep thread 1. Once a stop came `stop_patience` ago, it gives up on
+// the sessions that have not ended: what they hold goes on record, and so do the claimed rows that wait for a retry,
+// which is cancelled. The threads that the driver keeps are left to it; should the server answer after all, they
+// finish their work.
+class SessionWatchdog {
+ public:
+  struct Timing {
+    std::chrono::milliseconds round = std::chrono::seconds(1);
+    std::chrono::milliseconds stop_patience = kStopPatience;
+  };
+
+  explicit SessionWatchdog(TaskState& task) : SessionWatchdog(task, Timing()) {}
+  SessionWatchdog(TaskState& task, Timing timing);
+  SessionWatchdog(const SessionWatchdog&) = delete;
+  SessionWatchdog& operator=(const SessionWatchdog&) = delete;
+
+  // Whether it has given up since the present stop came.
+  bool GaveUp() const { return task_.FStop && given_up_for_ == task_.StopTick(); }
+
+ private:
+  void Round();
+
+  TaskState& task_;
+  const Timing timing_;
+  std::atomic<std::int64_t> given_up_for_ = -1;  // the tick of the stop
+  std::mutex mutex_;                             // for wake_ alone
+  std::condition_variable_any wake_;
+  std::jthread thread_;  // last: it uses the rest
+};
+
+// For thread 1: tells the host what the watch has for it, oldest first. It waits for the host to take each text.
 void ReportOverdueStatements(TaskState& task);
 
-// For the stop: waits until every session has ended, but not past `patience` from the stop's arrival: thread 1 may
-// have been renewing the subscription, or waiting for the host to take a text. Then the error log gets all that is
-// still in hand: the rows that the remaining sessions hold, and the claimed rows that wait for a retry. The threads
-// that the driver keeps are left to it; should the server answer after all, they finish their work.
-void AwaitSessions(TaskState& task, std::chrono::milliseconds patience = kStopPatience);
+// For thread 1 at the stop: waits until every session has ended, or the watchdog has given up on them, telling the
+// host meanwhile.
+void AwaitSessions(TaskState& task, const SessionWatchdog& watchdog);
+
+// Takes every row from the work lists. A claimed one will not be tried again: its line says that the table may lack
+// its outcome, which the stop would have given up.
+void CancelRetries(TaskState& task);
 
 }  // namespace reentrust

@@ -47,6 +47,8 @@ class DbSession {
 
   // The rows that this thread holds, for the watch: see SessionWatch::Entry.
   void Hold(const TEntrustData& row, Progress progress) { watched_.Hold(row, progress); }
+  void Requeue(const TEntrustData& row) { watched_.Requeue(row); }
+  void TakeRetry(const TEntrustData& row) { watched_.TakeRetry(row); }
   void Settle(const TEntrustData& row) { watched_.Settle(row.l_reentrust_serial_no); }
   void PutOnRecord(const TEntrustData& row, std::string_view why) { watched_.PutOnRecord(row, why); }
   std::size_t Held() const { return watched_.Held(); }

@@ -15,15 +15,18 @@ constexpr std::chrono::milliseconds kGrace = 2s;
 
 bool IsOverdue(const db::Connection::Call& call) { return call.number != 0 && call.waited > call.limit + kGrace; }
 
-// A call of the settings that has waited more than a moment may keep the host's window thread.
-bool KeepsWindowThread(const db::Connection::Call& settings) {
-  return settings.number != 0 && settings.waited > kGrace;
+std::chrono::milliseconds Patience(const db::Connection& connection) { return connection.limit() + kGrace; }
+
+bool IsOutcome(Progress progress) {
+  return progress == Progress::kUnknown || progress == Progress::kRefused || progress == Progress::kSettling;
 }
+
+Progress RetryProgress(const TEntrustData& row) { return row.requested ? Progress::kRetrying : Progress::kNotSent; }
 
 constexpr std::string_view kNotYetInTable = "，撤补表尚未更新，线程恢复后仍可能更新";
 
-// What the line of a held row says of it, from its progress and the status shown.
-std::string Why(Progress progress, std::string_view status, std::string_view reason) {
+// What the line of a row in hand says of it, from its progress and the row shown.
+std::string Why(Progress progress, const UnsettledRow& shown, std::string_view reason) {
   switch (progress) {
     case Progress::kClaiming:
       return "更新撤补状态未获应答，委托未发送";
@@ -31,24 +34,31 @@ std::string Why(Progress progress, std::string_view status, std::string_view rea
       return "委托未发送";
     case Progress::kSent:
       return "委托已发送，尚未应答，委托结果未知";
+    case Progress::kUnknown:
+      return "委托已发送，应答无法判断，委托结果未知";
+    case Progress::kRetrying:
+      return StrCat("委托已发送但失败，等待重新发送：", reason);
     case Progress::kRefused:
       break;
     case Progress::kSettling:
-      if (status == kDone) return "委托已下达";
-      break;
+      if (shown.c_reentrust_status != kDone) break;
+      return shown.l_new_entrust_serial_no > 0 ? "委托已下达" : "委托已下达，但未返回委托序号";
   }
   return StrCat("补单失败：", reason);
 }
 
-// The status that the table should have, should the thread never come back: one not sent may be sent again.
+// The status that the table should have, should the thread never come back: one not sent may be sent again, and one
+// whose attempt failed is given up, as the stop would.
 std::string_view ShownStatus(const TEntrustData& row, Progress progress) {
   switch (progress) {
     case Progress::kClaiming:
     case Progress::kNotSent:
       return kWaiting;
     case Progress::kSent:
+    case Progress::kUnknown:
       return kClaimed;
     case Progress::kRefused:
+    case Progress::kRetrying:
       return kGivenUp;
     case Progress::kSettling:
       break;
@@ -56,47 +66,57 @@ std::string_view ShownStatus(const TEntrustData& row, Progress progress) {
   return row.c_reentrust_status;
 }
 
-// The session of the calling thread: each thread that works on rows has one.
-thread_local SessionWatch::Entry* this_thread = nullptr;
-
 }  // namespace
 
 SessionWatch::Entry::Entry(SessionWatch& watch, const db::Connection& connection)
     : watch_(watch), connection_(connection) {
-  if (!this_thread) this_thread = this;
   const std::lock_guard lock(watch_.mutex_);
   watch_.entries_.push_back(this);
 }
 
+// A thread that left its role by an error may have left rows in hand.
 SessionWatch::Entry::~Entry() {
-  if (this_thread == this) this_thread = nullptr;
   const std::lock_guard lock(watch_.mutex_);
   std::erase(watch_.entries_, this);
-}
-
-SessionWatch::TellingHost::TellingHost() : entry_(this_thread) {
-  if (!entry_) return;
-  entry_->telling_since_ = platform::TickCount();
-  entry_->telling_host_ = true;
-}
-
-SessionWatch::TellingHost::~TellingHost() {
-  if (entry_) entry_->telling_host_ = false;
+  const std::lock_guard held(mutex_);
+  watch_.LogAll(held_);
 }
 
 void SessionWatch::Entry::Hold(const TEntrustData& row, Progress progress) {
-  const bool has_reason =
-      progress == Progress::kRefused || (progress == Progress::kSettling && row.c_reentrust_status != kDone);
-  HeldRow update{row, progress, has_reason ? row.vc_mc_error_msg : "", ""};
-  update.shown.c_reentrust_status = ShownStatus(row, progress);
+  auto now = KnownOf(row, progress, Patience(connection_));
   const std::lock_guard lock(mutex_);
-  // try_emplace leaves `update` as it is when the row is held already.
-  auto [at, inserted] = held_.try_emplace(row.l_reentrust_serial_no, std::move(update));
-  if (!inserted) {
-    update.logged = std::move(at->second.logged);
-    at->second = std::move(update);
+  // try_emplace leaves `now` as it is when the row is held already.
+  auto [at, inserted] = held_.try_emplace(row.l_reentrust_serial_no, std::move(now));
+  const bool has_line = !inserted && Update(at->second, std::move(now), false);
+  if (has_line || given_up_) watch_.Log(at->second);
+}
+
+void SessionWatch::Entry::Requeue(const TEntrustData& row) {
+  auto known = KnownOf(row, RetryProgress(row), Patience(connection_));
+  {
+    const std::lock_guard lock(mutex_);
+    if (auto held = held_.extract(row.l_reentrust_serial_no)) {
+      Update(held.mapped(), std::move(known), false);
+      known = std::move(held.mapped());
+    }
   }
-  if (given_up_) Log(at->second);
+  const std::lock_guard lock(watch_.mutex_);
+  Known& waiting = watch_.waiting_.insert_or_assign(row.l_reentrust_serial_no, std::move(known)).first->second;
+  if (!waiting.logged.empty()) watch_.Log(waiting);
+}
+
+void SessionWatch::Entry::TakeRetry(const TEntrustData& row) {
+  auto known = KnownOf(row, RetryProgress(row), Patience(connection_));
+  {
+    const std::lock_guard lock(watch_.mutex_);
+    if (auto waiting = watch_.waiting_.extract(row.l_reentrust_serial_no)) {
+      Update(waiting.mapped(), std::move(known), true);
+      known = std::move(waiting.mapped());
+    }
+  }
+  const std::lock_guard lock(mutex_);
+  Known& held = held_.insert_or_assign(row.l_reentrust_serial_no, std::move(known)).first->second;
+  if (!held.logged.empty() || given_up_) watch_.Log(held);
 }
 
 void SessionWatch::Entry::Settle(std::int32_t serial_no) {
@@ -105,13 +125,8 @@ void SessionWatch::Entry::Settle(std::int32_t serial_no) {
 }
 
 void SessionWatch::Entry::PutOnRecord(const TEntrustData& row, std::string_view why) {
-  const UnsettledRow unsettled(row);
   const std::lock_guard lock(mutex_);
-  const auto held = held_.find(row.l_reentrust_serial_no);
-  // A line that the watch wrote already says the same, unless the outcome has changed since.
-  if (held == held_.end() || !held->second.logged.ends_with(unsettled.Fields()))
-    LogUnsettled(watch_.log_, unsettled, why);
-  if (held != held_.end()) held_.erase(held);
+  watch_.LogOnce(held_, row, why);
 }
 
 std::size_t SessionWatch::Entry::Held() const {
@@ -119,46 +134,76 @@ std::size_t SessionWatch::Entry::Held() const {
   return held_.size();
 }
 
-void SessionWatch::Entry::Log(HeldRow& row) {
-  std::string line =
-      StrCat(Why(row.progress, row.shown.c_reentrust_status, row.reason), kNotYetInTable, row.shown.Fields());
+SessionWatch::Known SessionWatch::KnownOf(const TEntrustData& row, Progress progress,
+                                          std::chrono::milliseconds patience) {
+  const bool has_reason = progress == Progress::kRefused || progress == Progress::kRetrying ||
+                          (progress == Progress::kSettling && row.c_reentrust_status != kDone);
+  Known known{row, progress, has_reason ? row.vc_mc_error_msg : "", platform::TickCount(), patience};
+  known.shown.c_reentrust_status = ShownStatus(row, progress);
+  return known;
+}
+
+bool SessionWatch::Update(Known& known, Known now, bool restart) {
+  if (!restart && (IsOutcome(known.progress) || !IsOutcome(now.progress))) now.since = known.since;
+  now.logged = std::move(known.logged);
+  known = std::move(now);
+  return !known.logged.empty();
+}
+
+void SessionWatch::Log(Known& row) {
+  row.on_record = true;
+  std::string line = StrCat(Why(row.progress, row.shown, row.reason), kNotYetInTable, row.shown.Fields());
   if (line == row.logged) return;
-  watch_.log_.WriteErrorLog("[Unsettled]", line);
+  log_.WriteErrorLog("[Unsettled]", line);
   row.logged = std::move(line);
 }
 
-void SessionWatch::Entry::LogHeld() {
-  for (auto& [serial_no, row] : held_) Log(row);
+void SessionWatch::LogAll(Ledger& rows) {
+  for (auto& [serial_no, row] : rows) Log(row);
 }
 
-std::vector<std::string> SessionWatch::Overdue() {
-  std::vector<std::string> texts;
+void SessionWatch::LogOverdue(Ledger& rows) {
+  for (auto& [serial_no, row] : rows) {
+    if (!row.on_record && std::chrono::milliseconds(platform::TicksSince(row.since)) > row.patience) Log(row);
+  }
+}
+
+void SessionWatch::LogOnce(Ledger& ledger, const TEntrustData& row, std::string_view why) {
+  const std::string line = StrCat(why, UnsettledRow(row).Fields());
+  const auto known = ledger.find(row.l_reentrust_serial_no);
+  if (known == ledger.end() || known->second.logged != line) log_.WriteErrorLog("[Unsettled]", line);
+  if (known != ledger.end()) ledger.erase(known);
+}
+
+void SessionWatch::Round() {
+  const db::Connection::Call shared_query = SharedQueryCall();
+  const db::Connection::Call settings = SettingsCall();
+  const std::lock_guard lock(mutex_);
   const auto report = [&](const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,
                           std::string_view waiting) {
-    if (!IsOverdue(call) || call.number == reported) return false;
+    if (!IsOverdue(call) || call.number == reported) return;
     reported = call.number;
-    texts.push_back(StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限", call.limit.count(),
-                           "秒），", waiting));
-    return true;
+    std::string text = StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限",
+                              call.limit.count(), "秒），", waiting);
+    log_.WriteErrorLog(text);
+    for_host_.push_back(std::move(text));
   };
-  report(SharedQueryCall(), shared_query_reported_, "[GetSysParam]", "需要系统参数的线程都在等待。");
-  const db::Connection::Call settings = SettingsCall();
+  report(shared_query, shared_query_reported_, "[GetSysParam]", "需要系统参数的线程都在等待。");
   report(settings, settings_reported_, "[TTranConfig]", "配置的读取或保存在等待。");
-  const bool host_kept = KeepsWindowThread(settings);
-  const std::lock_guard lock(mutex_);
+  LogOverdue(waiting_);
   for (Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
-    const std::string waiting = StrCat("线程仍在等待，所持委托", entry->held_.size(), "条已记入错误日志。");
-    const bool kept_by_host = host_kept && entry->telling_host_ &&
-                              std::chrono::milliseconds(platform::TicksSince(entry->telling_since_)) > kGrace;
-    if (report(entry->connection_.Current(), entry->reported_call_, "[DbSession]", waiting) || kept_by_host) {
-      entry->LogHeld();
-    }
+    // A call that is overdue is younger than every row that its thread holds, so these are all on record now.
+    LogOverdue(entry->held_);
+    report(entry->connection_.Current(), entry->reported_call_, "[DbSession]",
+           StrCat("线程仍在等待，所持委托", entry->held_.size(), "条已记入错误日志。"));
   }
-  return texts;
 }
 
-bool SessionWatch::HostMayBeKept() const { return KeepsWindowThread(SettingsCall()); }
+std::vector<std::string> SessionWatch::TakeTextsForHost() {
+  const std::lock_guard lock(mutex_);
+  return std::exchange(for_host_, {});
+}
 
 bool SessionWatch::Empty() const {
   const std::lock_guard lock(mutex_);
@@ -170,8 +215,13 @@ void SessionWatch::GiveUp() {
   for (Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
     entry->given_up_ = true;
-    entry->LogHeld();
+    LogAll(entry->held_);
   }
+}
+
+void SessionWatch::PutOnRecord(const TEntrustData& row, std::string_view why) {
+  const std::lock_guard lock(mutex_);
+  LogOnce(waiting_, row, why);
 }
 
 }  // namespace reentrust

@@ -1,11 +1,13 @@
-// What thread 1 sees of the task's database sessions.
+// What the watch sees of the task's database sessions, and of the claimed rows that wait for a retry.
 //
-// A driver keeps a thread for as long as the server keeps its connection open without answering: the limit of a
-// statement is the server's to keep, and the server's kernel answers keep-alives even while its processes stand still.
-// The watch is what still reaches the host meanwhile, and what puts on record the rows that such a thread holds.
+// A thread can be kept from the table in many ways: a driver that waits for a server or a network that has gone
+// silent, time-outs and deadlocks that repeat, logins that fail, a host that does not take a text, a trading service
+// that does not answer. The watch knows none of them. It knows every claimed row that has not reached the table, and
+// since when: a row that has been in hand longer than a statement's limit, and a moment for its answer, goes on record
+// with what is known of it, however its thread is kept.
 #pragma once
 
-#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -20,25 +22,45 @@ class SessionWatch {
  public:
   explicit SessionWatch(TaskLog& log) : log_(log) {}
 
+ private:
+  // All that the watch knows of a row.
+  struct Known {
+    UnsettledRow shown;  // the status that the table should have
+    Progress progress;
+    std::string reason;                  // of a refusal or a failed attempt
+    platform::Tick since = 0;            // when the row was taken, or its outcome became known
+    std::chrono::milliseconds patience;  // how long from then before it goes on record
+    bool on_record = false;              // the last line says what is known now
+    std::string logged;                  // the last line written for it
+  };
+  using Ledger = std::map<std::int32_t, Known>;
+
+ public:
   // One session's part, for as long as the session lasts. Only the session's own thread holds and settles rows.
   //
-  // A row is held from the moment the thread claims it, or takes it claimed from a retry list, until its outcome is in
-  // the table, on record, or back with the task. Should the thread get stuck meanwhile, each row that it holds gets one
-  // line in the error log, with what is known of it; a row whose progress changes afterwards gets another.
+  // A row is held from the moment the thread claims it, or takes it claimed from a work list, until its outcome is in
+  // the table, on record, or back in the work list, where the watch keeps it. Once a row has a line, each change of
+  // what is known of it gets another at once.
   class Entry {
    public:
     Entry(SessionWatch& watch, const db::Connection& connection);
-    ~Entry();
+    ~Entry();  // puts on record what it still holds
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
 
-    // Holds the row, or records its progress. Once the watch has given up on this session, the line comes at once.
+    // Holds the row, or records its progress. The clock starts again when the outcome becomes known.
     void Hold(const TEntrustData& row, Progress progress);
 
-    // The thread no longer holds the row: its outcome is in the table, or the task has it again.
+    // For a claimed row that goes back to a work list to be tried again, before it is there.
+    void Requeue(const TEntrustData& row);
+
+    // For a claimed row taken from a work list: the clock starts again.
+    void TakeRetry(const TEntrustData& row);
+
+    // The thread no longer holds the row: its outcome is in the table, or the task has it again, unclaimed.
     void Settle(std::int32_t serial_no);
 
-    // Puts the row's line in the error log, unless the watch has written one with the same outcome, and settles it.
+    // Puts the row's line in the error log, unless the last line for it says the same, and settles it.
     void PutOnRecord(const TEntrustData& row, std::string_view why);
 
     std::size_t Held() const;
@@ -46,48 +68,22 @@ class SessionWatch {
    private:
     friend class SessionWatch;
 
-    struct HeldRow {
-      UnsettledRow shown;  // the status that the table should have
-      Progress progress;
-      std::string reason;  // of a refusal or a give-up
-      std::string logged;  // the last line written for it
-    };
-
-    // The row's line, unless the same line has been written already. The callers hold mutex_.
-    void Log(HeldRow& row);
-    void LogHeld();
-
     SessionWatch& watch_;
     const db::Connection& connection_;
     mutable std::mutex mutex_;
-    std::map<std::int32_t, HeldRow> held_;
+    Ledger held_;
     bool given_up_ = false;
     std::uint64_t reported_call_ = 0;  // the watch's own
-    std::atomic<bool> telling_host_ = false;
-    std::atomic<platform::Tick> telling_since_ = 0;
   };
 
-  // For thread 1, once a second: the texts for the calls that have waited past their limit, each call once. What the
-  // thread of such a call holds is put on record first. The shared connections of the system parameters and of the
-  // settings are watched too. While a call of the settings keeps the host's window thread, a thread that waits for the
-  // host to take a text waits with it: what it holds goes on record too.
-  std::vector<std::string> Overdue();
+  // The watch's round, once a second. Puts on record each row that has been in hand too long without reaching the
+  // table, then writes to the error log, and keeps for the host, a text for each call into the driver that has waited
+  // past its limit, once for each call. The shared connections of the system parameters and of the settings, which the
+  // dialog uses on the host's window thread, are watched too. It waits for nothing but its locks and the log's queue.
+  void Round();
 
-  // Whether a call of the settings has waited more than a moment. The dialog makes its calls on the host's window
-  // thread, which cannot take a text meanwhile.
-  bool HostMayBeKept() const;
-
-  // Marks the calling thread's session, if it has one, as waiting for the host to take a text, while it lasts.
-  class TellingHost {
-   public:
-    TellingHost();
-    ~TellingHost();
-    TellingHost(const TellingHost&) = delete;
-    TellingHost& operator=(const TellingHost&) = delete;
-
-   private:
-    Entry* entry_;
-  };
+  // The texts that wait for the host, oldest first; each is taken once.
+  std::vector<std::string> TakeTextsForHost();
 
   bool Empty() const;
 
@@ -95,10 +91,29 @@ class SessionWatch {
   // session that begins later is not given up.
   void GiveUp();
 
+  // For a claimed row that the stop, or the next start, takes from a work list and will not try again: the line says
+  // that the table may lack its outcome.
+  void PutOnRecord(const TEntrustData& row, std::string_view why);
+
  private:
+  // What is known of the row now, with its clock started.
+  static Known KnownOf(const TEntrustData& row, Progress progress, std::chrono::milliseconds patience);
+
+  // Takes what is known now into what was known. The clock goes on, unless it is to start again or the outcome has
+  // just become known. Returns whether the row has a line, which the change must follow.
+  static bool Update(Known& known, Known now, bool restart);
+
+  // The callers hold the mutex of the ledger that has the row.
+  void Log(Known& row);
+  void LogAll(Ledger& rows);
+  void LogOverdue(Ledger& rows);
+  void LogOnce(Ledger& ledger, const TEntrustData& row, std::string_view why);
+
   TaskLog& log_;
   mutable std::mutex mutex_;
   std::vector<Entry*> entries_;
+  Ledger waiting_;  // claimed rows in the work lists
+  std::vector<std::string> for_host_;
   std::uint64_t shared_query_reported_ = 0;
   std::uint64_t settings_reported_ = 0;
 };

@@ -31,10 +31,7 @@ class TaskState {
       : FHostRecord(host), log(task_log), FReEntrustSerialNoList(task_log), sessions(task_log), FMonitorForm(monitor) {}
 
   // Waits until the host has taken the text.
-  void Report(StatusKind kind, const auto&... parts) const {
-    const SessionWatch::TellingHost telling;
-    SendHostStatus(&FHostRecord, kind, StrCat(parts...));
-  }
+  void Report(StatusKind kind, const auto&... parts) const { SendHostStatus(&FHostRecord, kind, StrCat(parts...)); }
 
   // Tells the host of an error, and logs the same text.
   void ReportError(const auto&... parts) const {

@@ -42,7 +42,9 @@ enum class Progress {
   kClaiming,  // the claim has not answered yet: not sent
   kNotSent,   // ours, and not sent
   kSent,      // the request has left, and no reply has come
+  kUnknown,   // the reply does not tell whether it was placed
   kRefused,   // not placed; the retry rule has yet to decide
+  kRetrying,  // a request has left and failed, and the row waits to be sent again
   kSettling,  // the row's status and new serial number are its outcome, on their way into the table
 };
 
