@@ -18,8 +18,8 @@
 namespace reentrust::sim {
 namespace {
 
-// The task puts all that it has in hand on record within 45 s of a stop. A thread that a database driver keeps after
-// this is left to it: the process ends without it.
+// The task puts all that it has in hand on record within 41 s of taking the stop. A thread that a database driver
+// keeps after this is left to it: the process ends without it.
 constexpr std::chrono::seconds kStopDeadline(55);
 
 std::atomic<bool> stop_requested;
@@ -65,9 +65,10 @@ bool RunTask(const Host& host, EventLoop& loop, std::int32_t thread_count) {
     });
   }
   loop.RunUntil([&] {
+    deadline.Beat();
     if (stop_on_close && !monitor.IsVisible(monitor.Form)) stop_requested = true;
     // Again and again, because a stop that comes before thread 1 has started is lost.
-    if (stop_requested) platform::Send(host.task_window(), {WM_TASK_STOP});
+    if (stop_requested && platform::Send(host.task_window(), {WM_TASK_STOP}) != 0) deadline.Begin();
     return running == 0 || deadline.Passed();
   });
   platform::DispatchMessages();

@@ -42,7 +42,7 @@ Standard input takes a command on each line; its end does not stop the host:
   stop-on-close              stops the task as soon as the monitor window is not on show
 
 Exit status: 0 after a clean stop, 1 when the task failed or a thread did not return within 55 s of the
-stop, 2 for a wrong command line.)";
+task's taking the stop, 2 for a wrong command line.)";
 
 Options ParseOptions(std::span<char* const> arguments) {
   Options options{.database = platform::EnvironmentValue("REENTRUST_DATABASE")};

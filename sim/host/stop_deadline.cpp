@@ -11,6 +11,9 @@ namespace {
 // A signal handler cannot notify, so the flag is looked at as often as the window thread's loop looks at it.
 constexpr std::chrono::milliseconds kLookInterval(50);
 
+// How long a stop may take to reach the task before the host says what it waits for.
+constexpr std::chrono::seconds kStopDelivery(1);
+
 // Lets a window thread that is free end the process itself, with the monitor's lines first, as on any other exit.
 constexpr std::chrono::milliseconds kGrace(500);
 
@@ -39,13 +42,16 @@ void StopDeadline::Finish(const std::function<void()>& last_lines) {
 
 void StopDeadline::Watch(const std::stop_token& finished) {
   const auto never = [] { return false; };
+  std::optional<Clock::time_point> asked;
+  bool said = false;
   std::unique_lock lock(mutex_);
   while (!begun_ && !finished.stop_requested()) {
-    if (stop_requested_) {
-      begun_ = Clock::now();
-    } else {
-      changed_.wait_for(lock, finished, kLookInterval, [&] { return begun_.has_value(); });
+    if (stop_requested_ && !asked) asked = Clock::now();
+    if (asked && !said && Clock::now() - *asked >= kStopDelivery) {
+      SayWhatTheStopWaitsFor(*asked);
+      said = true;
     }
+    changed_.wait_for(lock, finished, kLookInterval, [&] { return begun_.has_value(); });
   }
   if (finished.stop_requested()) return;
   changed_.wait_until(lock, finished, *begun_ + limit_, never);
@@ -56,6 +62,17 @@ void StopDeadline::Watch(const std::stop_token& finished) {
   lock.unlock();
   const std::lock_guard ending(ending_);
   if (running_ > 0) End();
+}
+
+void StopDeadline::SayWhatTheStopWaitsFor(Clock::time_point asked) {
+  const auto seconds = [](Clock::duration duration) {
+    return std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+  };
+  const Clock::time_point beat{Clock::duration(last_beat_.load())};
+  PrintError(StrCat("the stop, asked for ", seconds(Clock::now() - asked),
+                    " s ago, waits for the window thread, which a call has kept from its loop for ",
+                    seconds(Clock::now() - beat), " s. The task goes on until the stop reaches it, and the host ends ",
+                    limit_.count(), " s after that if the task's threads have not returned"));
 }
 
 void StopDeadline::End() const {

@@ -11,17 +11,22 @@
 
 namespace reentrust::sim {
 
-// Ends the process with status 1 when the task's threads have not all returned `limit` after the count began. It counts
-// on a thread of its own: the window thread can be kept by a database driver too, in the settings dialog, and is then
-// neither stopping the task nor watching the time.
+// Ends the process with status 1 when the task's threads have not all returned `limit` after the task took the stop,
+// or after thread 1 returned; never before. It counts on a thread of its own: the window thread, which takes the stop
+// to the task, can be kept by a database driver too, in the settings dialog, and is then neither stopping the task nor
+// watching the time. A stop that waits for it is said once on the error output; the task goes on meanwhile.
 class StopDeadline {
  public:
-  // The count begins at Begin(), or when `stop_requested` is seen set; a signal handler may set it. `running` is the
-  // number of threads in the module. Both must outlive this object.
+  // `stop_requested` may be set by a signal handler; `running` is the number of threads in the module. Both must
+  // outlive this object.
   StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& stop_requested,
                const std::atomic<std::int32_t>& running);
 
-  // For any thread: the count begins now, unless it has begun already.
+  // For the window thread, each time round its loop.
+  void Beat() { last_beat_ = Clock::now().time_since_epoch().count(); }
+
+  // For any thread, once the task has taken the stop or thread 1 has returned: the count begins now, unless it has
+  // begun already.
   void Begin();
 
   // For the window thread's loop: the time is up, so the window thread is to call Finish.
@@ -35,11 +40,15 @@ class StopDeadline {
   using Clock = std::chrono::steady_clock;
 
   void Watch(const std::stop_token& finished);
+
+  // Says once that a stop has been asked for and waits for the window thread.
+  void SayWhatTheStopWaitsFor(Clock::time_point asked);
   [[noreturn]] void End() const;
 
   const std::chrono::seconds limit_;
   const std::atomic<bool>& stop_requested_;
   const std::atomic<std::int32_t>& running_;
+  std::atomic<Clock::rep> last_beat_ = Clock::now().time_since_epoch().count();
   std::atomic<bool> passed_ = false;
   std::mutex ending_;  // held by whichever thread ends the process
   std::mutex mutex_;
