@@ -112,6 +112,23 @@ TEST_P(ModuleOnServer, GoesOnAfterEveryConnectionWasCut) {
   EXPECT_THAT(host_.Output(), AllOf(HasSubstr("status 8 重连数据库成功！"), Not(HasSubstr("\nmessage "))));
 }
 
+// The dialog's read waits for a lock, which keeps the window thread from taking the stop to the task. The host says so,
+// the task goes on, and the stop reaches it once the read is done.
+TEST_P(ModuleOnServer, AStopThatWaitsForTheWindowThreadIsSaidAndReachesTheTaskLater) {
+  Start();
+  std::optional<HeldLock> lock(std::in_place, database(), "lock table tsysconfigure in access exclusive mode");
+  host_.Command("settings");
+  ASSERT_TRUE(WaitUntil(
+      [&] { return database().Text("select count(*) from pg_stat_activity where wait_event_type = 'Lock'") == "1"; }));
+  kill(host_.pid(), SIGTERM);
+  EXPECT_TRUE(host_.WaitForOutput("waits for the window thread"));
+  EXPECT_TRUE(Replaced({Stock(1)}));
+  lock.reset();
+  EXPECT_EQ(host_.Wait(), 0);
+  EXPECT_EQ(CountOccurrences(host_.Output(), "waits for the window thread"), 1u);
+  EXPECT_EQ(database().Outcomes(), "5:900001");
+}
+
 using Host = Module;
 RUN_ON_SQLITE(Host);
 
