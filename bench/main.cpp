@@ -108,6 +108,8 @@ Burst ThroughModule(Backend backend, MakeOrder make_order, std::int32_t count) {
     book.AwaitDone(count);
   });
   book.CheckAllPlaced();
+  // No statement waits past its limit here, so no row may stay in hand long enough to go on record.
+  if (host.Log("error").find("[Unsettled]") != std::string::npos) throw std::runtime_error("a row went on record");
   return {count / seconds, host.PeakMegabytes()};
 }
 

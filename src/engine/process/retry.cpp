@@ -27,7 +27,7 @@ void AddToHistory(TEntrustData& row, std::string_view error_text) {
 void Requeue(Worker& worker, Row row, SvcKind kind) {
   TaskState& task = worker.task;
   if (row->claimed) {
-    worker.db.Requeue(*row);
+    worker.db.Requeue(*row, std::chrono::milliseconds(BackOffMs(*row)));
   } else {
     worker.db.Settle(*row);
   }

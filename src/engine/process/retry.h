@@ -8,6 +8,9 @@ namespace reentrust {
 // Chooses the list that a retry waits on, and the monitor's line for a failure.
 enum class SvcKind { kBasket = 1, kArbitrage = 3, kSingle = 4 };
 
+// A retry waits a second for each failed attempt.
+inline std::int64_t BackOffMs(const TEntrustData& row) { return std::int64_t{row.l_deal_count} * 1000; }
+
 // The one decision between retry and give-up, after a failed attempt. The caller has set l_error_code and the user's
 // reason. Giving up writes '4' and tells the user, so it needs the claim: a row that cannot be claimed is released.
 void ReDealEntrustData(Worker& worker, Row row, std::string_view error_text, SvcKind kind);

@@ -1,7 +1,7 @@
 // One pass of a processing thread over the rows that are due. An error inside a pass is reported and loses no row.
 #pragma once
 
-#include "engine/process/worker.h"
+#include "engine/process/retry.h"
 
 namespace reentrust {
 
@@ -17,8 +17,5 @@ std::string ReportPassError(Worker& worker, std::string_view routine, const std:
 
 // How long ago the row was queued again, with a line about it in the detail log.
 std::int64_t WaitedMs(TaskLog& log, std::string_view tag, const TEntrustData& row);
-
-// A retry waits a second for each failed attempt.
-inline std::int64_t BackOffMs(const TEntrustData& row) { return std::int64_t{row.l_deal_count} * 1000; }
 
 }  // namespace reentrust

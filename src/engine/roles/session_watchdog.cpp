@@ -15,7 +15,7 @@ SessionWatchdog::SessionWatchdog(TaskState& task, Timing timing)
         while (!wake_.wait_for(lock, stop, timing_.round, [] { return false; }) && !stop.stop_requested()) Round();
       }) {}
 
-void SessionWatchdog::Round() {
+void SessionWatchdog::Round() try {
   task_.sessions.Round();
   if (!task_.FStop || task_.sessions.Empty() || GaveUp()) return;
   const platform::Tick stop = task_.StopTick();
@@ -25,6 +25,8 @@ void SessionWatchdog::Round() {
   task_.sessions.GiveUp();
   CancelRetries(task_);
   given_up_for_ = stop;
+} catch (const std::exception& error) {
+  task_.log.WriteErrorLog("[SessionWatch]", error.what());  // and the next round tries again
 }
 
 void ReportOverdueStatements(TaskState& task) {

@@ -47,7 +47,7 @@ class DbSession {
 
   // The rows that this thread holds, for the watch: see SessionWatch::Entry.
   void Hold(const TEntrustData& row, Progress progress) { watched_.Hold(row, progress); }
-  void Requeue(const TEntrustData& row) { watched_.Requeue(row); }
+  void Requeue(const TEntrustData& row, std::chrono::milliseconds due_in) { watched_.Requeue(row, due_in); }
   void TakeRetry(const TEntrustData& row) { watched_.TakeRetry(row); }
   void Settle(const TEntrustData& row) { watched_.Settle(row.l_reentrust_serial_no); }
   void PutOnRecord(const TEntrustData& row, std::string_view why) { watched_.PutOnRecord(row, why); }

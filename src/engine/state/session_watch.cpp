@@ -91,12 +91,12 @@ void SessionWatch::Entry::Hold(const TEntrustData& row, Progress progress) {
   if (has_line || given_up_) watch_.Log(at->second);
 }
 
-void SessionWatch::Entry::Requeue(const TEntrustData& row) {
-  auto known = KnownOf(row, RetryProgress(row), Patience(connection_));
+void SessionWatch::Entry::Requeue(const TEntrustData& row, std::chrono::milliseconds due_in) {
+  auto known = KnownOf(row, RetryProgress(row), Patience(connection_) + due_in);
   {
     const std::lock_guard lock(mutex_);
     if (auto held = held_.extract(row.l_reentrust_serial_no)) {
-      Update(held.mapped(), std::move(known), false);
+      Update(held.mapped(), std::move(known), true);
       known = std::move(held.mapped());
     }
   }

@@ -51,8 +51,9 @@ class SessionWatch {
     // Holds the row, or records its progress. The clock starts again when the outcome becomes known.
     void Hold(const TEntrustData& row, Progress progress);
 
-    // For a claimed row that goes back to a work list to be tried again, before it is there.
-    void Requeue(const TEntrustData& row);
+    // For a claimed row that goes back to a work list to be tried again `due_in` from now, before it is there. Its
+    // clock starts again, and gives it that much more.
+    void Requeue(const TEntrustData& row, std::chrono::milliseconds due_in);
 
     // For a claimed row taken from a work list: the clock starts again.
     void TakeRetry(const TEntrustData& row);
