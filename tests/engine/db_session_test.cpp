@@ -23,6 +23,17 @@ std::vector<Order> LargeBasket() {
   return orders;
 }
 
+// The reply to the large basket, which refuses every `nth` order with `code` and places the others.
+CallResult RefusingEvery(std::int32_t nth, std::int32_t code) {
+  std::string entries = "<EntrustCount>60</EntrustCount>";
+  for (std::int32_t order = 1; order <= 60; ++order) {
+    const bool refused = order % nth == 0;
+    StrAppend(entries, "<EntrustMsg", order - 1, ">0|0|", refused ? 0 : 900 + order, "|0||", refused ? code : 0,
+              "|entry|", order, "</EntrustMsg", order - 1, ">");
+  }
+  return Accepted(entries);
+}
+
 // Another program holds the lock on row 1.
 class LockedRow : public EngineTest {
  protected:
@@ -74,6 +85,27 @@ TEST_P(LockedRow, CostsTheStopOneTimeLimitAndTheOutcomesGoToTheErrorLog) {
   EXPECT_THAT(host_->statuses, ElementsAre(HasSubstr("执行超时"), HasSubstr("反填新下达委托序号到撤补表失败")));
   EXPECT_THAT(ErrorLog(), AllOf(HasSubstr("=1][c_reentrust_status=5][l_new_entrust_serial_no=901]"),
                                 HasSubstr("=60][c_reentrust_status=5][l_new_entrust_serial_no=960]")));
+}
+
+// The basket's call fails, yet its reply proves all but the last order placed. Their write-back waits for a lock for
+// several time limits. The last order's clock runs from its refusal, so it is on record once it is back in the work
+// list.
+TEST_P(LockedRow, PutsARetryOnRecordByTheTimeSinceItsRefusal) {
+  gReentrustSetting.iCallSvcFailCount = 3;
+  CallResult reply = RefusingEvery(60, 100003);
+  reply.code = 1;
+  replies_.push_back(reply);
+  during_call_ = [&] { Lock(); };
+  int statuses = 0;
+  OnStatus([&] {
+    if (++statuses == 8) lock_.reset();  // two for the refusal and the failed call, then time-outs of 1 s each
+  });
+  Pass();
+  ASSERT_EQ(task_->WaitingOrders(), 1u);
+  task_->sessions.Round();
+  EXPECT_THAT(ErrorLog(),
+              HasSubstr("[Unsettled]委托已发送但失败，等待重新发送：entry，撤补表尚未更新，线程恢复后仍可能更新，"
+                        "请人工核对。[l_reentrust_serial_no=60][c_reentrust_status=4]"));
 }
 
 using Stopping = EngineTest;
@@ -167,17 +199,6 @@ class BackgroundPass : public EngineTest {
   std::thread pass_;
   std::atomic<bool> passed_ = false;
 };
-
-// The reply to the large basket, which refuses every `nth` order with `code` and places the others.
-CallResult RefusingEvery(std::int32_t nth, std::int32_t code) {
-  std::string entries = "<EntrustCount>60</EntrustCount>";
-  for (std::int32_t order = 1; order <= 60; ++order) {
-    const bool refused = order % nth == 0;
-    StrAppend(entries, "<EntrustMsg", order - 1, ">0|0|", refused ? 0 : 900 + order, "|0||", refused ? code : 0,
-              "|entry|", order, "</EntrustMsg", order - 1, ">");
-  }
-  return Accepted(entries);
-}
 
 using KeptThread = BackgroundPass;
 RUN_ON_POSTGRES(KeptThread);

@@ -96,7 +96,7 @@ void SessionWatch::Entry::Requeue(const TEntrustData& row, std::chrono::millisec
   {
     const std::lock_guard lock(mutex_);
     if (auto held = held_.extract(row.l_reentrust_serial_no)) {
-      Update(held.mapped(), std::move(known), true);
+      Update(held.mapped(), std::move(known), false);
       known = std::move(held.mapped());
     }
   }

@@ -52,7 +52,7 @@ class SessionWatch {
     void Hold(const TEntrustData& row, Progress progress);
 
     // For a claimed row that goes back to a work list to be tried again `due_in` from now, before it is there. Its
-    // clock starts again, and gives it that much more.
+    // clock goes on, and gives it that much more.
     void Requeue(const TEntrustData& row, std::chrono::milliseconds due_in);
 
     // For a claimed row taken from a work list: the clock starts again.
