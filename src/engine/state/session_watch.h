@@ -39,8 +39,8 @@ class SessionWatch {
   // One session's part, for as long as the session lasts. Only the session's own thread holds and settles rows.
   //
   // A row is held from the moment the thread claims it, or takes it claimed from a work list, until its outcome is in
-  // the table, on record, or back in the work list, where the watch keeps it. Once a row has a line, each change of
-  // what is known of it gets another at once.
+  // the table, on record, or back in the work list, where the watch keeps it. Once a row has a line, or the watch has
+  // given up on the session, each change of what is known of it gets a line at once.
   class Entry {
    public:
     Entry(SessionWatch& watch, const db::Connection& connection);
