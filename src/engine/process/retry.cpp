@@ -26,11 +26,7 @@ void AddToHistory(TEntrustData& row, std::string_view error_text) {
 // The work list has the row from now on, and the watch keeps a claimed one there.
 void Requeue(Worker& worker, Row row, SvcKind kind) {
   TaskState& task = worker.task;
-  if (row->claimed) {
-    worker.db.Requeue(*row, std::chrono::milliseconds(BackOffMs(*row)));
-  } else {
-    worker.db.Settle(*row);
-  }
+  worker.db.Requeue(*row, std::chrono::milliseconds(BackOffMs(*row)));
   const std::int32_t serial_no = row->l_reentrust_serial_no;
   row->l_last_call_time = platform::TickCount();
   if (kind == SvcKind::kArbitrage) {

@@ -15,7 +15,7 @@ Row PopDueRow(Worker& worker, std::string_view tag) {
     Row row = task.PopCombination();
     if (!row) return row;
     if (WaitedMs(task.log, tag, *row) >= BackOffMs(*row)) {
-      if (row->claimed) worker.db.TakeRetry(*row);
+      worker.db.TakeRetry(*row);
       return row;
     }
     task.FCmmtftrEntrustQueue.Push(std::move(row));

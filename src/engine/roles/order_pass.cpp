@@ -73,7 +73,7 @@ class OrderPass {
   }
 
   void Sort(Row row) {
-    if (row->claimed) worker_.db.TakeRetry(*row);
+    worker_.db.TakeRetry(*row);
     const OrderTraits order = worker_.Traits(*row);
     const DealKind kind = JudgeCallSvc(order);
     log_.WriteDetailLog(tag_, "JudgeCallSvc(c_market_no=", order.market, ",c_busin_class=", order.busin_class,

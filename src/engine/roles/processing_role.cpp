@@ -48,7 +48,7 @@ void Process(TaskState& task, int index, const TuxedoClient& client, std::string
   }
   // Every thread does this after its own last pass, so whichever queued a retry last also finds it.
   while (Row row = (task.*pop)()) {
-    if (row->claimed) db.TakeRetry(*row);
+    db.TakeRetry(*row);
     Abandon(worker, std::move(row));
   }
   task.log.WriteDetailLog(routine, "线程[", index, "]结束。");

@@ -87,11 +87,12 @@ void SessionWatch::Entry::Hold(const TEntrustData& row, Progress progress) {
   const std::lock_guard lock(mutex_);
   // try_emplace leaves `now` as it is when the row is held already.
   auto [at, inserted] = held_.try_emplace(row.l_reentrust_serial_no, std::move(now));
-  const bool has_line = !inserted && Update(at->second, std::move(now), false);
-  if (has_line || given_up_) watch_.Log(at->second);
+  if (!inserted) Update(at->second, std::move(now), false);
+  if (!at->second.logged.empty() || given_up_) watch_.Log(at->second);
 }
 
 void SessionWatch::Entry::Requeue(const TEntrustData& row, std::chrono::milliseconds due_in) {
+  if (!row.claimed) return Settle(row.l_reentrust_serial_no);
   auto known = KnownOf(row, RetryProgress(row), Patience(connection_) + due_in);
   {
     const std::lock_guard lock(mutex_);
@@ -106,6 +107,7 @@ void SessionWatch::Entry::Requeue(const TEntrustData& row, std::chrono::millisec
 }
 
 void SessionWatch::Entry::TakeRetry(const TEntrustData& row) {
+  if (!row.claimed) return;
   auto known = KnownOf(row, RetryProgress(row), Patience(connection_));
   {
     const std::lock_guard lock(watch_.mutex_);
@@ -143,15 +145,13 @@ SessionWatch::Known SessionWatch::KnownOf(const TEntrustData& row, Progress prog
   return known;
 }
 
-bool SessionWatch::Update(Known& known, Known now, bool restart) {
+void SessionWatch::Update(Known& known, Known now, bool restart) {
   if (!restart && (IsOutcome(known.progress) || !IsOutcome(now.progress))) now.since = known.since;
   now.logged = std::move(known.logged);
   known = std::move(now);
-  return !known.logged.empty();
 }
 
 void SessionWatch::Log(Known& row) {
-  row.on_record = true;
   std::string line = StrCat(Why(row.progress, row.shown, row.reason), kNotYetInTable, row.shown.Fields());
   if (line == row.logged) return;
   log_.WriteErrorLog("[Unsettled]", line);
@@ -164,7 +164,7 @@ void SessionWatch::LogAll(Ledger& rows) {
 
 void SessionWatch::LogOverdue(Ledger& rows) {
   for (auto& [serial_no, row] : rows) {
-    if (!row.on_record && std::chrono::milliseconds(platform::TicksSince(row.since)) > row.patience) Log(row);
+    if (row.logged.empty() && std::chrono::milliseconds(platform::TicksSince(row.since)) > row.patience) Log(row);
   }
 }
 

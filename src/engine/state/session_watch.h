@@ -30,8 +30,7 @@ class SessionWatch {
     std::string reason;                  // of a refusal or a failed attempt
     platform::Tick since = 0;            // when the row was taken, or its outcome became known
     std::chrono::milliseconds patience;  // how long from then before it goes on record
-    bool on_record = false;              // the last line says what is known now
-    std::string logged;                  // the last line written for it
+    std::string logged;                  // the last line written for it; each change after it gets its own at once
   };
   using Ledger = std::map<std::int32_t, Known>;
 
@@ -51,11 +50,11 @@ class SessionWatch {
     // Holds the row, or records its progress. The clock starts again when the outcome becomes known.
     void Hold(const TEntrustData& row, Progress progress);
 
-    // For a claimed row that goes back to a work list to be tried again `due_in` from now, before it is there. Its
-    // clock goes on, and gives it that much more.
+    // For a row that goes back to a work list to be tried again `due_in` from now, before it is there. The watch keeps
+    // a claimed one there: its clock goes on, and gives it that much more. Any other is settled.
     void Requeue(const TEntrustData& row, std::chrono::milliseconds due_in);
 
-    // For a claimed row taken from a work list: the clock starts again.
+    // For a row taken from a work list: a claimed one is held again, and its clock starts again.
     void TakeRetry(const TEntrustData& row);
 
     // The thread no longer holds the row: its outcome is in the table, or the task has it again, unclaimed.
@@ -101,8 +100,8 @@ class SessionWatch {
   static Known KnownOf(const TEntrustData& row, Progress progress, std::chrono::milliseconds patience);
 
   // Takes what is known now into what was known. The clock goes on, unless it is to start again or the outcome has
-  // just become known. Returns whether the row has a line, which the change must follow.
-  static bool Update(Known& known, Known now, bool restart);
+  // just become known.
+  static void Update(Known& known, Known now, bool restart);
 
   // The callers hold the mutex of the ledger that has the row.
   void Log(Known& row);
