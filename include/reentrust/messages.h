@@ -22,6 +22,11 @@ enum {
   WM_HOST_MCADDR = 1332,      // lParam: THostTextRecord*; only when the main handle is 0
 };
 
+// A status of kind 6 whose text begins with this says that the task, stopping, holds nothing that is not on record: in
+// its error log, or in the texts that the host has taken. It comes when threads stay in the module 40 s after the
+// stop. A host that ends the process before every RunTollvane has returned waits for it, or for thread 1 to return.
+#define TASK_STOP_RECORDED_TEXT "[AwaitSessions]"
+
 // With any other wParam, WM_TASK_CONFIG answers at once and the dialog opens from the task's own queue.
 enum { TASK_CONFIG_NOW = 1001 };
 

@@ -1,9 +1,10 @@
 // The module as a host sees it. All texts are GBK.
 //
 // The host calls InitTollvane once, then RunTollvane on each of its worker threads. It stops the task by sending
-// WM_TASK_STOP to TaskWnd and keeps answering messages until every RunTollvane has returned. Then it destroys what it
-// was given to own, and only then unloads the library. If the messaging library still holds one of the module's
-// callback objects by then, the module stays in memory until the process ends.
+// WM_TASK_STOP to TaskWnd and keeps answering messages until every RunTollvane has returned, or until thread 1 has
+// returned or the task has sent TASK_STOP_RECORDED_TEXT, should it have to end the process without the others. Then it
+// destroys what it was given to own, and only then unloads the library. If the messaging library still holds one of the
+// module's callback objects by then, the module stays in memory until the process ends.
 #pragma once
 
 #include "reentrust/abi.h"

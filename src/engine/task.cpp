@@ -11,7 +11,6 @@
 #include "engine/sql/reference_loader.h"
 #include "middleware/service_call.h"
 #include "support/delay.h"
-#include "support/scope_exit.h"
 #include "support/system_parameters.h"
 
 namespace reentrust {
@@ -100,11 +99,28 @@ void TTranReentrustTask::Excute(int index) noexcept {
   } catch (...) {
     Fail(index, "unknown exception");
   }
+  if (index == 1) AwaitRecord();
 }
 
-void TTranReentrustTask::Fail(int index, std::string_view error) {
-  state_.Report(StatusKind::kError, "转换机运行出错，出错信息：", error);
-  log_.WriteErrorLog("转换机线程[", index, "]运行出错，出错信息：", error);
+// However thread 1 ends, the host may end the process once it has returned.
+void TTranReentrustTask::AwaitRecord() noexcept {
+  for (;;) {
+    try {
+      AwaitSessions(state_, *watchdog_);
+      return;
+    } catch (const std::bad_alloc&) {
+      Delay(kWatchdogPause);  // the watch tells the host that memory ran out
+    }
+  }
+}
+
+void TTranReentrustTask::Fail(int index, std::string_view error) noexcept {
+  try {
+    state_.Report(StatusKind::kError, "转换机运行出错，出错信息：", error);
+    log_.WriteErrorLog("转换机线程[", index, "]运行出错，出错信息：", error);
+  } catch (const std::bad_alloc&) {
+    // The task stops without the texts.
+  }
   state_.RequestStop();
   state_.FInitDone = false;
 }
@@ -119,12 +135,25 @@ bool TTranReentrustTask::RunFirstThread() {
   return true;
 }
 
+// However it ends. Nothing here reports from a destructor, where a failed allocation would end the process.
 bool TTranReentrustTask::InitAndWatch() {
-  const ScopeExit finish([this] {
-    state_.Report(StatusKind::kThread, "线程[1]，初始化消息订阅线程结束运行。");
+  const auto finish = [this] {
     state_.RequestStop();
+    state_.Report(StatusKind::kThread, "线程[1]，初始化消息订阅线程结束运行。");
     log_.WriteDetailLog("线程1初始化消息订阅线程结束运行");
-  });
+  };
+  bool watched = false;
+  try {
+    watched = SubscribeAndWatch();
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return watched;
+}
+
+bool TTranReentrustTask::SubscribeAndWatch() {
   Subscription subscription(state_);
   if (!IniVar(subscription)) return false;
   blocking_settings_.clear();
@@ -137,7 +166,6 @@ bool TTranReentrustTask::InitAndWatch() {
     ReportOverdueStatements(state_);
     Delay(kWatchdogPause);
   }
-  AwaitSessions(state_, *watchdog_);
   log_.WriteDetailLog("线程[1]处理线程开始释放对象");
   return true;
 }
@@ -152,11 +180,15 @@ bool TTranReentrustTask::RunOtherThread(int index) {
 
   log_.WriteDetailLog(thread, role->name, "线程开始运行。");
   state_.Report(StatusKind::kThread, thread, "，", role->name, "线程开始运行。");
-  {
-    const ScopeExit finish([&] { state_.Report(StatusKind::kThread, thread, "，", role->name, role->reported_end); });
+  const auto finish = [&] { state_.Report(StatusKind::kThread, thread, "，", role->name, role->reported_end); };
+  try {
     role->run(state_, index, tuxedo_);
     log_.WriteDetailLog(thread, role->name, role->logged_end);
+  } catch (...) {
+    finish();
+    throw;
   }
+  finish();
   log_.WriteDetailLog(thread, "处理线程结束");
   return true;
 }

@@ -29,6 +29,8 @@ class TTranReentrustTask {
 
   // The routine of host thread `index`. Thread 1 initialises the task and then watches the subscription; the others
   // wait for that and take their roles in order. An error that escapes a role is reported, and stops the whole task.
+  // However it ends, thread 1 returns only once what the task's threads hold is on record
+  // (SessionWatchdog::FinishStop).
   void Excute(int index) noexcept;
 
  private:
@@ -40,11 +42,13 @@ class TTranReentrustTask {
   bool RunOtherThread(int index);
 
   bool InitAndWatch();
+  bool SubscribeAndWatch();
+  void AwaitRecord() noexcept;
   bool IniVar(Subscription& subscription);
   bool CheckThreadCount() const;
   void LoadReferenceData();
   void ReportBlockingSettings();
-  void Fail(int index, std::string_view error);
+  void Fail(int index, std::string_view error) noexcept;
 
   TaskLog log_;
   TaskState state_;

@@ -5,6 +5,7 @@
 #include "engine/settings.h"
 #include "engine/sql/pending_rows.h"
 #include "engine/sql/reference_loader.h"
+#include "support/date_text.h"
 #include "support/system_parameters.h"
 
 namespace reentrust::test {
@@ -112,8 +113,9 @@ bool EngineTest::IsForgotten(std::int32_t serial_no) {
 
 void EngineTest::GiveUpAtTheStop() {
   task_->RequestStop();
-  const SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10), .stop_patience = {}});
+  SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10), .stop_patience = {}});
   EXPECT_TRUE(WaitUntil([&] { return watchdog.GaveUp(); }));
+  EXPECT_TRUE(WaitUntil([&] { return watchdog.FinishStop(); }));  // and the host has been told
 }
 
 std::string EngineTest::ErrorLog() {
@@ -122,6 +124,10 @@ std::string EngineTest::ErrorLog() {
 }
 
 std::string EngineTest::ErrorLogSoFar() const { return ContentsOfFilesNamed(folder_.path(), "_error_"); }
+
+std::filesystem::path EngineTest::ErrorLogPath() const {
+  return folder_ / StrCat("TTranReentrustTask_error_", FormatDateTime("yyyy-MM-dd", platform::Now()), ".log");
+}
 
 std::vector<std::string> EngineTest::Told() const {
   std::vector<std::string> contents;

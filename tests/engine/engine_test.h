@@ -51,6 +51,9 @@ class EngineTest : public DatabaseTest, private TradingServices {
   // What the logger has written so far, while another thread may still use the engine.
   std::string ErrorLogSoFar() const;
 
+  // Today's error log, which a folder in its place keeps from being written.
+  std::filesystem::path ErrorLogPath() const;
+
   // The contents of the user messages.
   std::vector<std::string> Told() const;
 

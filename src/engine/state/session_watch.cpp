@@ -74,51 +74,68 @@ SessionWatch::Entry::Entry(SessionWatch& watch, const db::Connection& connection
   watch_.entries_.push_back(this);
 }
 
-// A thread that left its role by an error may have left rows in hand.
+// A thread that left its role by an error may have left rows in hand. Those whose lines memory keeps back stay with the
+// watch, which writes them at its next round.
 SessionWatch::Entry::~Entry() {
   const std::lock_guard lock(watch_.mutex_);
   std::erase(watch_.entries_, this);
   const std::lock_guard held(mutex_);
   watch_.LogAll(held_);
+  for (auto at = held_.begin(); at != held_.end();) {
+    const auto next = std::next(at);
+    if (at->second.stale) watch_.orphaned_.insert(held_.extract(at));  // moves the node, allocating nothing
+    at = next;
+  }
 }
 
 void SessionWatch::Entry::Hold(const TEntrustData& row, Progress progress) {
-  auto now = KnownOf(row, progress, Patience(connection_));
   const std::lock_guard lock(mutex_);
-  // try_emplace leaves `now` as it is when the row is held already.
-  auto [at, inserted] = held_.try_emplace(row.l_reentrust_serial_no, std::move(now));
-  if (!inserted) Update(at->second, std::move(now), false);
-  if (!at->second.logged.empty() || given_up_) watch_.Log(at->second);
+  try {
+    auto now = KnownOf(row, progress, Patience(connection_));
+    // try_emplace leaves `now` as it is when the row is held already.
+    auto [at, inserted] = held_.try_emplace(row.l_reentrust_serial_no, std::move(now));
+    if (!inserted) Update(at->second, std::move(now), false);
+    if (!at->second.logged.empty() || given_up_) watch_.Log(at->second);
+  } catch (const std::bad_alloc&) {
+    watch_.out_of_memory_ = true;
+    const auto at = held_.find(row.l_reentrust_serial_no);
+    if (at == held_.end()) throw;
+    Known& known = at->second;
+    if (!IsOutcome(known.progress) && IsOutcome(progress)) known.since = platform::TickCount();
+    known.progress = progress;
+    known.shown.l_new_entrust_serial_no = row.l_new_entrust_serial_no;
+    known.shown.c_reentrust_status = ShownStatus(row, progress);  // one character: no memory needed
+    known.stale = !known.logged.empty() || given_up_;
+  }
 }
-
+// The row's place moves from one ledger to the other, which needs no memory, so that a row known to the watch stays so.
 void SessionWatch::Entry::Requeue(const TEntrustData& row, std::chrono::milliseconds due_in) {
   if (!row.claimed) return Settle(row.l_reentrust_serial_no);
   auto known = KnownOf(row, RetryProgress(row), Patience(connection_) + due_in);
-  {
-    const std::lock_guard lock(mutex_);
-    if (auto held = held_.extract(row.l_reentrust_serial_no)) {
-      Update(held.mapped(), std::move(known), false);
-      known = std::move(held.mapped());
-    }
-  }
   const std::lock_guard lock(watch_.mutex_);
-  Known& waiting = watch_.waiting_.insert_or_assign(row.l_reentrust_serial_no, std::move(known)).first->second;
-  if (!waiting.logged.empty()) watch_.Log(waiting);
+  const std::lock_guard held(mutex_);
+  Move(held_, watch_.waiting_, row.l_reentrust_serial_no, std::move(known), false);
 }
 
 void SessionWatch::Entry::TakeRetry(const TEntrustData& row) {
   if (!row.claimed) return;
   auto known = KnownOf(row, RetryProgress(row), Patience(connection_));
-  {
-    const std::lock_guard lock(watch_.mutex_);
-    if (auto waiting = watch_.waiting_.extract(row.l_reentrust_serial_no)) {
-      Update(waiting.mapped(), std::move(known), true);
-      known = std::move(waiting.mapped());
-    }
-  }
-  const std::lock_guard lock(mutex_);
-  Known& held = held_.insert_or_assign(row.l_reentrust_serial_no, std::move(known)).first->second;
-  if (!held.logged.empty() || given_up_) watch_.Log(held);
+  const std::lock_guard lock(watch_.mutex_);
+  const std::lock_guard held(mutex_);
+  Known& moved = Move(watch_.waiting_, held_, row.l_reentrust_serial_no, std::move(known), true);
+  if (given_up_) watch_.Log(moved);
+}
+
+SessionWatch::Known& SessionWatch::Entry::Move(Ledger& from, Ledger& to, std::int32_t serial_no, Known now,
+                                               bool restart) {
+  auto node = from.extract(serial_no);
+  if (!node) return to.insert_or_assign(serial_no, std::move(now)).first->second;
+  Update(node.mapped(), std::move(now), restart);
+  auto moved = to.insert(std::move(node));
+  if (!moved.inserted) moved.position->second = std::move(moved.node.mapped());
+  Known& known = moved.position->second;
+  if (!known.logged.empty()) watch_.Log(known);
+  return known;
 }
 
 void SessionWatch::Entry::Settle(std::int32_t serial_no) {
@@ -148,61 +165,167 @@ SessionWatch::Known SessionWatch::KnownOf(const TEntrustData& row, Progress prog
 void SessionWatch::Update(Known& known, Known now, bool restart) {
   if (!restart && (IsOutcome(known.progress) || !IsOutcome(now.progress))) now.since = known.since;
   now.logged = std::move(known.logged);
+  now.record = known.record;
+  now.stale = known.stale;
+  now.put_why = known.put_why;
   known = std::move(now);
 }
 
-void SessionWatch::Log(Known& row) {
-  std::string line = StrCat(Why(row.progress, row.shown, row.reason), kNotYetInTable, row.shown.Fields());
-  if (line == row.logged) return;
-  log_.WriteErrorLog("[Unsettled]", line);
-  row.logged = std::move(line);
-}
-
-void SessionWatch::LogAll(Ledger& rows) {
-  for (auto& [serial_no, row] : rows) Log(row);
-}
-
-void SessionWatch::LogOverdue(Ledger& rows) {
-  for (auto& [serial_no, row] : rows) {
-    if (row.logged.empty() && std::chrono::milliseconds(platform::TicksSince(row.since)) > row.patience) Log(row);
+void SessionWatch::Log(Known& row) noexcept {
+  if (!row.put_why.empty()) return;  // its final line is due, and LogPut writes it
+  try {
+    std::string line = StrCat(Why(row.progress, row.shown, row.reason), kNotYetInTable, row.shown.Fields());
+    if (line != row.logged) {
+      row.record = log_.WriteRecord("[Unsettled]", line);
+      row.logged = std::move(line);
+    }
+    row.stale = false;
+  } catch (const std::bad_alloc&) {
+    row.stale = true;
+    out_of_memory_ = true;
   }
 }
 
-void SessionWatch::LogOnce(Ledger& ledger, const TEntrustData& row, std::string_view why) {
-  const std::string line = StrCat(why, UnsettledRow(row).Fields());
-  const auto known = ledger.find(row.l_reentrust_serial_no);
-  if (known == ledger.end() || known->second.logged != line) log_.WriteErrorLog("[Unsettled]", line);
-  if (known != ledger.end()) ledger.erase(known);
+void SessionWatch::LogAll(Ledger& rows) noexcept {
+  for (auto& [serial_no, row] : rows) Log(row);
+}
+
+void SessionWatch::LogOverdue(Ledger& rows) noexcept {
+  for (auto at = rows.begin(); at != rows.end();) {
+    Known& row = at->second;
+    if (!row.put_why.empty()) {
+      at = LogPut(row) ? rows.erase(at) : std::next(at);
+      continue;
+    }
+    if (row.stale ||
+        (row.logged.empty() && std::chrono::milliseconds(platform::TicksSince(row.since)) > row.patience)) {
+      Log(row);
+    }
+    ++at;
+  }
+}
+
+bool SessionWatch::LogPut(Known& row) noexcept {
+  try {
+    std::string line = StrCat(row.put_why, row.shown.Fields());
+    if (line != row.logged) row.record = log_.WriteRecord("[Unsettled]", line);
+    return true;
+  } catch (const std::bad_alloc&) {
+    out_of_memory_ = true;
+    return false;
+  }
+}
+
+void SessionWatch::LogOnce(Ledger& ledger, const TEntrustData& row, std::string_view why) noexcept {
+  auto known = ledger.find(row.l_reentrust_serial_no);
+  if (known == ledger.end()) {
+    try {
+      known = ledger.try_emplace(row.l_reentrust_serial_no, KnownOf(row, Progress::kSettling, {})).first;
+    } catch (const std::bad_alloc&) {
+      out_of_memory_ = true;
+      return;  // nothing to keep it in
+    }
+  }
+  known->second.shown.c_reentrust_status = row.c_reentrust_status.substr(0, 1);
+  known->second.shown.l_new_entrust_serial_no = row.l_new_entrust_serial_no;
+  known->second.shown.l_re_cancel_serial_no = row.l_re_cancel_serial_no;
+  known->second.put_why = why;
+  known->second.stale = true;
+  if (LogPut(known->second)) ledger.erase(known);
+}
+
+bool SessionWatch::OnRecord(const Known& row) const {
+  return !row.stale && row.put_why.empty() && row.record != 0 &&
+         row.record <= std::max(log_.RecordsWritten(), delivered_.load());
+}
+
+std::size_t SessionWatch::CountOnRecord(const Ledger& rows) const {
+  return std::ranges::count_if(rows, [&](const auto& row) { return OnRecord(row.second); });
+}
+
+bool SessionWatch::AnyStale(const Ledger& rows) const {
+  return std::ranges::any_of(rows, [](const auto& row) { return row.second.stale; });
+}
+
+void SessionWatch::TakeUnwrittenForHost() {
+  TQvWriteLog::Unwritten unwritten = log_.TakeUnwritten();
+  if (!unwritten.failure.empty()) {
+    for_host_.push_back(
+        {StrCat("[WriteLog]错误日志无法写入：", unwritten.failure, "。未写入的记录报送主机，写入恢复后补写。")});
+  }
+  for (auto& [number, line] : unwritten.lines) for_host_.push_back({StrCat("[错误日志] ", line), number});
+  if ((out_of_memory_ || log_.MemoryRanOut()) && !memory_told_) {
+    for_host_.push_back({"[SessionWatch]内存不足，未能记录的委托将在下一轮重试。"});
+    memory_told_ = true;
+  }
+}
+
+void SessionWatch::Report(const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,
+                          std::string_view waiting) {
+  if (!IsOverdue(call) || call.number == reported) return;
+  std::string text = StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限", call.limit.count(),
+                            "秒），", waiting);
+  log_.WriteErrorLog(text);
+  for_host_.push_back({std::move(text)});
+  reported = call.number;
 }
 
 void SessionWatch::Round() {
   const db::Connection::Call shared_query = SharedQueryCall();
   const db::Connection::Call settings = SettingsCall();
   const std::lock_guard lock(mutex_);
-  const auto report = [&](const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,
-                          std::string_view waiting) {
-    if (!IsOverdue(call) || call.number == reported) return;
-    reported = call.number;
-    std::string text = StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限",
-                              call.limit.count(), "秒），", waiting);
-    log_.WriteErrorLog(text);
-    for_host_.push_back(std::move(text));
-  };
-  report(shared_query, shared_query_reported_, "[GetSysParam]", "需要系统参数的线程都在等待。");
-  report(settings, settings_reported_, "[TTranConfig]", "配置的读取或保存在等待。");
+  Report(shared_query, shared_query_reported_, "[GetSysParam]", "需要系统参数的线程都在等待。");
+  Report(settings, settings_reported_, "[TTranConfig]", "配置的读取或保存在等待。");
   LogOverdue(waiting_);
+  LogOverdue(orphaned_);
+  std::erase_if(orphaned_, [](const auto& row) { return !row.second.stale; });  // their lines are queued now
   for (Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
-    // A call that is overdue is younger than every row that its thread holds, so these are all on record now.
+    // A call that is overdue is younger than every row that its thread holds, so these all have lines now.
     LogOverdue(entry->held_);
-    report(entry->connection_.Current(), entry->reported_call_, "[DbSession]",
-           StrCat("线程仍在等待，所持委托", entry->held_.size(), "条已记入错误日志。"));
+  }
+  TakeUnwrittenForHost();  // after the lines, so that the host gets those that the error log cannot take
+  for (Entry* entry : entries_) {
+    const std::lock_guard held(entry->mutex_);
+    const db::Connection::Call call = entry->connection_.Current();
+    const std::size_t held_rows = entry->held_.size();
+    // Until then, the text waits for a later round.
+    if (CountOnRecord(entry->held_) == held_rows) {
+      Report(call, entry->reported_call_, "[DbSession]",
+             StrCat("线程仍在等待，所持委托", held_rows, "条已记入错误日志。"));
+    } else if (log_.RecordsFailing() && !AnyStale(entry->held_)) {
+      Report(call, entry->reported_call_, "[DbSession]",
+             StrCat("线程仍在等待，所持委托", held_rows, "条，错误日志无法写入，其记录已报送主机。"));
+    }
   }
 }
 
-std::vector<std::string> SessionWatch::TakeTextsForHost() {
+std::vector<SessionWatch::TextForHost> SessionWatch::TakeTextsForHost() {
   const std::lock_guard lock(mutex_);
   return std::exchange(for_host_, {});
+}
+
+void SessionWatch::PutBackForHost(std::span<TextForHost> texts) noexcept {
+  const std::lock_guard lock(mutex_);
+  try {
+    for_host_.insert(for_host_.begin(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+  } catch (const std::bad_alloc&) {
+    out_of_memory_ = true;  // the lines are still in the log's queue, and reach the error log once it takes them
+  }
+}
+
+void SessionWatch::Delivered(const TextForHost& text) {
+  if (text.record > delivered_) delivered_ = text.record;
+}
+
+bool SessionWatch::AllOnRecord() const {
+  const std::lock_guard lock(mutex_);
+  if (AnyStale(waiting_) || !orphaned_.empty()) return false;
+  for (const Entry* entry : entries_) {
+    const std::lock_guard held(entry->mutex_);
+    if (AnyStale(entry->held_)) return false;
+  }
+  return log_.RecordsQueued() <= std::max(log_.RecordsWritten(), delivered_.load());
 }
 
 bool SessionWatch::Empty() const {

@@ -7,9 +7,11 @@
 // with what is known of it, however its thread is kept.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,10 @@ class SessionWatch {
     std::string reason;                  // of a refusal or a failed attempt
     platform::Tick since = 0;            // when the row was taken, or its outcome became known
     std::chrono::milliseconds patience;  // how long from then before it goes on record
-    std::string logged;                  // the last line written for it; each change after it gets its own at once
+    std::string logged;                  // the last line queued for it; each change after it gets its own at once
+    std::uint64_t record = 0;            // that line's number in the log
+    bool stale = false;                  // a line is due that could not be made or queued for want of memory
+    std::string_view put_why;            // static; a stale final line, after which the row leaves the watch
   };
   using Ledger = std::map<std::int32_t, Known>;
 
@@ -47,7 +52,9 @@ class SessionWatch {
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
 
-    // Holds the row, or records its progress. The clock starts again when the outcome becomes known.
+    // Holds the row, or records its progress. The clock starts again when the outcome becomes known. Short of memory,
+    // a row already held still takes its progress, status and numbers, and its line follows at the next round; one
+    // that is not held yet throws std::bad_alloc.
     void Hold(const TEntrustData& row, Progress progress);
 
     // For a row that goes back to a work list to be tried again `due_in` from now, before it is there. The watch keeps
@@ -60,13 +67,17 @@ class SessionWatch {
     // The thread no longer holds the row: its outcome is in the table, or the task has it again, unclaimed.
     void Settle(std::int32_t serial_no);
 
-    // Puts the row's line in the error log, unless the last line for it says the same, and settles it.
+    // Puts the row's line in the error log, unless the last line for it says the same, and settles it. `why` is a text
+    // of static storage.
     void PutOnRecord(const TEntrustData& row, std::string_view why);
 
     std::size_t Held() const;
 
    private:
     friend class SessionWatch;
+
+    // Moves what is known of the row to the other ledger, and takes `now` into it. The callers hold both mutexes.
+    Known& Move(Ledger& from, Ledger& to, std::int32_t serial_no, Known now, bool restart);
 
     SessionWatch& watch_;
     const db::Connection& connection_;
@@ -77,13 +88,40 @@ class SessionWatch {
   };
 
   // The watch's round, once a second. Puts on record each row that has been in hand too long without reaching the
-  // table, then writes to the error log, and keeps for the host, a text for each call into the driver that has waited
-  // past its limit, once for each call. The shared connections of the system parameters and of the settings, which the
-  // dialog uses on the host's window thread, are watched too. It waits for nothing but its locks and the log's queue.
+  // table, and each line that memory kept back before. Keeps for the host the lines that the error log cannot take,
+  // with why, and once that memory ran out. Then writes to the error log, and keeps for the host, a text for each call
+  // into the driver that has waited past its limit, once for each call, as soon as the lines of what its thread holds
+  // are on record. The shared connections of the system parameters and of the settings, which the dialog uses on the
+  // host's window thread, are watched too. It waits for nothing but its locks and the log's queue.
   void Round();
 
-  // The texts that wait for the host, oldest first; each is taken once.
-  std::vector<std::string> TakeTextsForHost();
+  struct TextForHost {
+    std::string text;
+    std::uint64_t record = 0;  // the log's number of a line of the record, which the host has once it took the text
+  };
+
+  // Hands the texts that wait for the host to `send`, oldest first, one thread at a time so that they keep their
+  // order. Each is taken once; what `send` throws for is kept for the next call, and the exception goes on.
+  template <typename Send>
+  void SendTextsForHost(Send send) {
+    const std::lock_guard lock(sending_);
+    std::vector<TextForHost> texts = TakeTextsForHost();
+    for (auto text = texts.begin(); text != texts.end(); ++text) {
+      try {
+        send(text->text);
+      } catch (...) {
+        PutBackForHost(std::span(text, texts.end()));
+        throw;
+      }
+      Delivered(*text);
+    }
+  }
+
+  // Whether the host has had a line of the record, for want of the error log.
+  bool AnyWithHost() const { return delivered_ > 0; }
+
+  // Whether every line of the record is in the error log or with the host, and no line is kept back.
+  bool AllOnRecord() const;
 
   bool Empty() const;
 
@@ -103,17 +141,37 @@ class SessionWatch {
   // just become known.
   static void Update(Known& known, Known now, bool restart);
 
-  // The callers hold the mutex of the ledger that has the row.
-  void Log(Known& row);
-  void LogAll(Ledger& rows);
-  void LogOverdue(Ledger& rows);
-  void LogOnce(Ledger& ledger, const TEntrustData& row, std::string_view why);
+  // The callers hold the mutex of the ledger that has the row. None throws: short of memory, the row is left stale.
+  void Log(Known& row) noexcept;
+  void LogAll(Ledger& rows) noexcept;
+  void LogOverdue(Ledger& rows) noexcept;
+  void LogOnce(Ledger& ledger, const TEntrustData& row, std::string_view why) noexcept;
+  // The final line that memory kept back; true when the row may leave.
+  bool LogPut(Known& row) noexcept;
+
+  bool OnRecord(const Known& row) const;
+  std::size_t CountOnRecord(const Ledger& rows) const;
+  bool AnyStale(const Ledger& rows) const;
+
+  std::vector<TextForHost> TakeTextsForHost();
+  void PutBackForHost(std::span<TextForHost> texts) noexcept;
+  void Delivered(const TextForHost& text);
+
+  // These hold mutex_.
+  void TakeUnwrittenForHost();
+  void Report(const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,
+              std::string_view waiting);
 
   TaskLog& log_;
   mutable std::mutex mutex_;
   std::vector<Entry*> entries_;
-  Ledger waiting_;  // claimed rows in the work lists
-  std::vector<std::string> for_host_;
+  Ledger waiting_;      // claimed rows in the work lists
+  Ledger orphaned_;     // rows of sessions that ended before memory let their lines be made
+  std::mutex sending_;  // held across a send to the host, by thread 1 and the watch's own, and by nothing else
+  std::vector<TextForHost> for_host_;
+  std::atomic<std::uint64_t> delivered_ = 0;  // the lines of the record up to this number are with the host
+  std::atomic<bool> out_of_memory_ = false;
+  bool memory_told_ = false;
   std::uint64_t shared_query_reported_ = 0;
   std::uint64_t settings_reported_ = 0;
 };

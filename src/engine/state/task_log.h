@@ -22,6 +22,22 @@ class TaskLog {
   // Statements and reference rows: the detail log, one level further.
   void WriteTraceLog(const auto&... parts) { Write("Detail", kDetailLevel + 1, parts...); }
 
+  // A line of the record, for an operator: to the error log whatever the level, tried again until it is written there,
+  // and to the detail log as an ordinary line. Returns its number. Throws only when memory runs out.
+  std::uint64_t WriteRecord(const auto&... parts) {
+    const std::string text = StrCat(parts...);
+    const std::uint64_t number = FWriteLog.WriteRecord(text, "error");
+    Write("Detail", kDetailLevel, text);
+    return number;
+  }
+
+  // See TQvWriteLog.
+  std::uint64_t RecordsWritten() const { return FWriteLog.RecordsWritten(); }
+  std::uint64_t RecordsQueued() const { return FWriteLog.RecordsQueued(); }
+  bool RecordsFailing() const { return FWriteLog.RecordsFailing(); }
+  bool MemoryRanOut() const { return FWriteLog.MemoryRanOut(); }
+  TQvWriteLog::Unwritten TakeUnwritten() { return FWriteLog.TakeUnwritten(); }
+
  private:
   static constexpr std::int32_t kDetailLevel = 5;
 

@@ -1,0 +1,17 @@
+// Memory that runs out, for a while and where a test says, so that what the code does without it can be seen.
+#pragma once
+
+namespace reentrust::test {
+
+// While this object lasts, every allocation through operator new on the chosen threads throws std::bad_alloc.
+class FailingAllocations {
+ public:
+  enum class Where { kThisThread, kOtherThreads };
+
+  explicit FailingAllocations(Where where);
+  ~FailingAllocations();
+  FailingAllocations(const FailingAllocations&) = delete;
+  FailingAllocations& operator=(const FailingAllocations&) = delete;
+};
+
+}  // namespace reentrust::test

@@ -1,0 +1,144 @@
+// The record that an operator reads: a line counts once it is in the error log or with the host, and nothing that
+// the task could keep is lost for want of a file or of memory.
+#include "engine/roles/session_watchdog.h"
+#include "support/date_text.h"
+#include "tests/engine/engine_test.h"
+#include "tests/engine/failing_allocations.h"
+#include "tests/harness/host_process.h"
+
+namespace reentrust::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Pair;
+using testing::StartsWith;
+
+std::filesystem::path TodaysFile(const TempFolder& folder, std::string_view stem) {
+  return folder / StrCat(stem, '_', FormatDateTime("yyyy-MM-dd", platform::Now()), ".log");
+}
+
+std::vector<std::string> Containing(const std::vector<std::string>& texts, std::string_view part) {
+  std::vector<std::string> found;
+  for (const std::string& text : texts) {
+    if (Contains(text, part)) found.push_back(text);
+  }
+  return found;
+}
+
+// Whatever the level, a record waits in its order while its file cannot be written, is handed out once for another
+// channel, and reaches the file once it can.
+TEST(Record, WaitsInItsOrderAndIsWrittenOnceTheFileCanTakeIt) {
+  const TempFolder folder;
+  const std::filesystem::path file = TodaysFile(folder, "Task_error");
+  std::filesystem::create_directory(file);
+  std::optional<TQvWriteLog> log(std::in_place, "Task", platform::PathToGbk(folder.path()), 100, -1);
+  EXPECT_EQ(log->WriteRecord("first", "error"), 1u);
+  log->Write("ordinary", "error", 0);
+  EXPECT_EQ(log->WriteRecord("second", "error"), 2u);
+  ASSERT_TRUE(WaitUntil([&] { return log->RecordsFailing(); }));
+
+  const TQvWriteLog::Unwritten unwritten = log->TakeUnwritten();
+  EXPECT_THAT(unwritten.failure, HasSubstr("Task_error"));
+  EXPECT_THAT(unwritten.lines,
+              ElementsAre(Pair(1u, testing::EndsWith("]: first")), Pair(2u, testing::EndsWith("second"))));
+  log->WriteRecord("third", "error");
+  ASSERT_TRUE(WaitUntil([&] { return log->TakeUnwritten().lines.size() == 0 && log->RecordsFailing(); }));
+  EXPECT_EQ(log->RecordsWritten(), 0u);
+
+  std::filesystem::remove(file);
+  ASSERT_TRUE(WaitUntil([&] { return log->RecordsWritten() == 3; }));
+  log.reset();
+  const std::string contents = FileContents(file);
+  const auto lines = Split(contents, '\n');
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_THAT(lines[0], HasSubstr("[0]"));
+  EXPECT_THAT(lines[0], HasSubstr("first"));
+  EXPECT_THAT(lines[1], HasSubstr("second"));
+  EXPECT_THAT(lines[2], HasSubstr("third"));
+}
+
+TEST(Record, OutlastsAWriterThatRunsOutOfMemory) {
+  const TempFolder folder;
+  TQvWriteLog log("Task", platform::PathToGbk(folder.path()), 100, 0);
+  {
+    const FailingAllocations failing(FailingAllocations::Where::kOtherThreads);
+    log.WriteRecord("kept", "error");
+    log.Write("ordinary", "Detail", 0);
+    ASSERT_TRUE(WaitUntil([&] { return log.MemoryRanOut(); }));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return log.RecordsWritten() == 1; }));
+  EXPECT_THAT(FileContents(TodaysFile(folder, "Task_error")), HasSubstr("kept"));
+}
+
+using UnwritableErrorLog = EngineTest;
+RUN_ON_SQLITE(UnwritableErrorLog);
+
+// A row that waits for a retry and one that a thread holds, at a stop that gives up on the thread: the host gets each
+// line, and only then hears that all is on record. The file gets them later, in their order.
+TEST_P(UnwritableErrorLog, HasTheHostTakeTheLinesUntilTheFileCanTakeThem) {
+  database().Add({Stock(1), Stock(2)});
+  Read();
+  task_->FReEntrustOrderList.front()->claimed = true;
+  TEntrustData held = *task_->FReEntrustOrderList.back();
+  db_->Hold(held, Progress::kSent);
+  std::filesystem::create_directory(ErrorLogPath());
+
+  task_->RequestStop();
+  SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10), .stop_patience = {}});
+  ASSERT_TRUE(WaitUntil([&] { return watchdog.FinishStop(); }));
+  const std::vector<std::string> told = Containing(host_->statuses, "[");
+  ASSERT_EQ(Containing(told, "[WriteLog]错误日志无法写入").size(), 1u);
+  EXPECT_THAT(
+      Containing(told, "[错误日志]"),
+      ElementsAre(HasSubstr("[Unsettled]委托已发送，尚未应答，委托结果未知，撤补表尚未更新，线程恢复后仍可能更新，"
+                            "请人工核对。[l_reentrust_serial_no=2][c_reentrust_status=7]"),
+                  HasSubstr("[Unsettled]反填撤补表失败，请人工核对。[l_reentrust_serial_no=1][c_reentrust_status=4]")));
+  EXPECT_THAT(told.back(), StartsWith("6 [AwaitSessions]任务停止0秒后，线程所持委托均已记入错误日志或报送主机。"));
+
+  std::filesystem::remove(ErrorLogPath());
+  const std::string log = ErrorLog();
+  EXPECT_LT(log.find("[l_reentrust_serial_no=2]"), log.find("[l_reentrust_serial_no=1]"));
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 2u);
+}
+
+using OutOfMemory = EngineTest;
+RUN_ON_SQLITE(OutOfMemory);
+
+// What the watch could not make for want of memory is made at its next round: the outcome of a reply, and the line of
+// a row whose session ended meanwhile. The host hears once that memory ran out.
+TEST_P(OutOfMemory, LeavesTheWatchWhatItHadAndTheNextRoundMakesTheLines) {
+  database().Add({Stock(1)});
+  Read();
+  TEntrustData row = *task_->FReEntrustOrderList.front();
+  row.claimed = true;
+  std::optional<SessionWatch::Entry> session(std::in_place, task_->sessions, db_->connection());
+  session->Hold(row, Progress::kSent);
+  task_->sessions.GiveUp();  // from now on each change gets its line at once
+  row.c_reentrust_status = kDone;
+  row.l_new_entrust_serial_no = 901;
+  {
+    const FailingAllocations failing(FailingAllocations::Where::kThisThread);
+    session->Hold(row, Progress::kSettling);
+  }
+  task_->sessions.Round();
+  {
+    const FailingAllocations failing(FailingAllocations::Where::kThisThread);
+    row.c_reentrust_status = kGivenUp;
+    session->Hold(row, Progress::kSettling);
+    session.reset();
+  }
+  task_->sessions.Round();
+  ReportOverdueStatements(*task_);
+  EXPECT_EQ(Containing(host_->statuses, "[SessionWatch]内存不足").size(), 1u);
+
+  const std::string log = ErrorLog();
+  const std::string fields = "请人工核对。[l_reentrust_serial_no=1][c_reentrust_status=";
+  EXPECT_THAT(log, HasSubstr(StrCat("委托已下达，撤补表尚未更新，线程恢复后仍可能更新，", fields,
+                                    "5][l_new_entrust_serial_no=901]")));
+  EXPECT_THAT(log, HasSubstr(StrCat("补单失败：，撤补表尚未更新，线程恢复后仍可能更新，", fields, "4]")));
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 3u);
+}
+
+}  // namespace
+}  // namespace reentrust::test
