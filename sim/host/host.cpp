@@ -64,6 +64,7 @@ std::intptr_t Host::OnMessage(const platform::Message& message) const {
     case WM_HOST_STATUS: {
       const auto& status = *reinterpret_cast<const THostStatusBlock*>(message.wparam);
       PrintEvent(StrCat("status ", status.Kind, ' ', status.Text));
+      if (status.Kind == 6 && std::string_view(status.Text).starts_with(TASK_STOP_RECORDED_TEXT)) stop_recorded_ = true;
       return 0;
     }
     case platform::kCopyDataMessage:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "options.h"
@@ -29,6 +30,9 @@ class Host {
   WindowHandle main_window() const { return window_.handle(); }
   const TMonitorForm& monitor() const { return *record_.MonitorForm; }
 
+  // Whether the task has said, while stopping, that what its threads hold is on record.
+  bool StopRecorded() const { return stop_recorded_; }
+
  private:
   struct Owned {
     void* object;
@@ -47,6 +51,7 @@ class Host {
   RunTollvaneFunction* run_ = nullptr;
   std::vector<Owned> owned_;
   std::string init_error_;
+  mutable std::atomic<bool> stop_recorded_ = false;
 };
 
 }  // namespace reentrust::sim

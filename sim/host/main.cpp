@@ -18,8 +18,9 @@
 namespace reentrust::sim {
 namespace {
 
-// The task puts all that it has in hand on record within 41 s of taking the stop. A thread that a database driver
-// keeps after this is left to it: the process ends without it.
+// The task puts all that it has in hand on record within 41 s of taking the stop, unless its process is kept from
+// running. A thread that a database driver keeps after this is left to it: once the task has said that all is on
+// record, the process ends without it.
 constexpr std::chrono::seconds kStopDeadline(55);
 
 std::atomic<bool> stop_requested;
@@ -42,7 +43,8 @@ void PrintMonitor(const TMonitorForm& monitor) {
   }
 }
 
-// Returns whether the task ran until it was asked to stop. Ends the process when a thread does not return in time.
+// Returns whether the task ran until it was asked to stop. Ends the process when a thread does not return in time. A
+// thread that cannot be made stops the task, as a failure.
 bool RunTask(const Host& host, EventLoop& loop, std::int32_t thread_count) {
   const TMonitorForm& monitor = host.monitor();
   if (loop.HasDisplay()) monitor.Show(monitor.Form);
@@ -54,15 +56,25 @@ bool RunTask(const Host& host, EventLoop& loop, std::int32_t thread_count) {
 
   std::atomic<std::int32_t> running = thread_count;
   std::atomic<bool> failed = false;
-  StopDeadline deadline(kStopDeadline, stop_requested, running);
+  std::atomic<bool> first_returned = false;
+  StopDeadline deadline(kStopDeadline, stop_requested, running, [&] { return first_returned || host.StopRecorded(); });
   std::vector<std::jthread> threads;
-  for (std::int32_t index = 1; index <= thread_count; ++index) {
-    threads.emplace_back([&, index] {
-      host.RunThread(index);
-      if (index == 1 && !stop_requested) failed = true;  // thread 1 lasts as long as the task does
-      --running;
-      if (index == 1) deadline.Begin();  // the others are stopping, or have returned
-    });
+  try {
+    for (std::int32_t index = 1; index <= thread_count; ++index) {
+      threads.emplace_back([&, index] {
+        host.RunThread(index);
+        if (index == 1 && !stop_requested) failed = true;  // thread 1 lasts as long as the task does
+        if (index == 1) first_returned = true;
+        --running;
+        if (index == 1) deadline.Begin();  // the others are stopping, or have returned
+      });
+    }
+  } catch (const std::exception& error) {
+    PrintError(StrCat("cannot make thread ", threads.size() + 1, " of ", thread_count, " for the task (", error.what(),
+                      "); it is stopped"));
+    running -= thread_count - static_cast<std::int32_t>(threads.size());
+    failed = true;
+    stop_requested = true;
   }
   loop.RunUntil([&] {
     deadline.Beat();
@@ -90,7 +102,7 @@ int Run(const Options& options) {
   Host host(options);
   host.Load();
   if (RunTask(host, *loop, options.threads)) return 0;
-  PrintError("the task has failed; the lines \"status 6\" and the error log say why");
+  PrintError("the task has failed; the lines above and the error log say why");
   return 1;
 }
 

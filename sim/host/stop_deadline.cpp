@@ -20,10 +20,11 @@ constexpr std::chrono::milliseconds kGrace(500);
 }  // namespace
 
 StopDeadline::StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& stop_requested,
-                           const std::atomic<std::int32_t>& running)
+                           const std::atomic<std::int32_t>& running, std::function<bool()> on_record)
     : limit_(limit),
       stop_requested_(stop_requested),
       running_(running),
+      on_record_(std::move(on_record)),
       watch_([this](const std::stop_token& finished) { Watch(finished); }) {}
 
 void StopDeadline::Begin() {
@@ -55,6 +56,14 @@ void StopDeadline::Watch(const std::stop_token& finished) {
   }
   if (finished.stop_requested()) return;
   changed_.wait_until(lock, finished, *begun_ + limit_, never);
+  const auto returned_or_recorded = [&] { return running_ == 0 || on_record_(); };
+  if (!returned_or_recorded()) {
+    PrintError(StrCat(running_.load(), " of the task's threads have not returned ", limit_.count(),
+                      " s after the stop; the host ends when the task says that what they hold is on record"));
+    while (!changed_.wait_for(lock, finished, kLookInterval, returned_or_recorded)) {
+      if (finished.stop_requested()) return;
+    }
+  }
   if (finished.stop_requested() || running_ == 0) return;
   passed_ = true;
   changed_.wait_for(lock, finished, kGrace, never);
@@ -77,7 +86,8 @@ void StopDeadline::SayWhatTheStopWaitsFor(Clock::time_point asked) {
 
 void StopDeadline::End() const {
   PrintError(StrCat(running_.load(), " of the task's threads did not return within ", limit_.count(),
-                    " s of the stop; what they held is in the error log"));
+                    " s of the stop; the task has said that what they held is on record: in its error log, or in the "
+                    "status lines above"));
   std::_Exit(1);  // they are still in the module, which must stay loaded
 }
 

@@ -12,15 +12,17 @@
 namespace reentrust::sim {
 
 // Ends the process with status 1 when the task's threads have not all returned `limit` after the task took the stop,
-// or after thread 1 returned; never before. It counts on a thread of its own: the window thread, which takes the stop
+// or after thread 1 returned, and what they hold is on record; never before either. Thread 1 returns only once it is,
+// and the task says so on its own when thread 1 is kept, so `on_record` asks for one or the other. However long the
+// process was paused, the end waits for it. It counts on a thread of its own: the window thread, which takes the stop
 // to the task, can be kept by a database driver too, in the settings dialog, and is then neither stopping the task nor
 // watching the time. A stop that waits for it is said once on the error output; the task goes on meanwhile.
 class StopDeadline {
  public:
   // `stop_requested` may be set by a signal handler; `running` is the number of threads in the module. Both must
-  // outlive this object.
+  // outlive this object, and so must what `on_record` uses.
   StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& stop_requested,
-               const std::atomic<std::int32_t>& running);
+               const std::atomic<std::int32_t>& running, std::function<bool()> on_record);
 
   // For the window thread, each time round its loop.
   void Beat() { last_beat_ = Clock::now().time_since_epoch().count(); }
@@ -29,7 +31,8 @@ class StopDeadline {
   // begun already.
   void Begin();
 
-  // For the window thread's loop: the time is up, so the window thread is to call Finish.
+  // For the window thread's loop: the time is up and all is on record, so the window thread is to call Finish. Until
+  // then it goes on answering the task.
   bool Passed() const { return passed_; }
 
   // For the window thread, once its loop has ended: writes `last_lines`, then ends the process if threads are still in
@@ -48,6 +51,7 @@ class StopDeadline {
   const std::chrono::seconds limit_;
   const std::atomic<bool>& stop_requested_;
   const std::atomic<std::int32_t>& running_;
+  const std::function<bool()> on_record_;
   std::atomic<Clock::rep> last_beat_ = Clock::now().time_since_epoch().count();
   std::atomic<bool> passed_ = false;
   std::mutex ending_;  // held by whichever thread ends the process
