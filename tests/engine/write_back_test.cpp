@@ -1,4 +1,5 @@
 #include "tests/engine/engine_test.h"
+#include "tests/harness/host_process.h"
 
 namespace reentrust::test {
 namespace {
@@ -114,6 +115,22 @@ TEST_P(UncountedWriteBack, IsJudgedByTheTable) {
   EXPECT_EQ(database().Outcomes(), "5:901 5:902 5:903");
   EXPECT_THAT(host_->statuses, IsEmpty());
   EXPECT_EQ(ErrorLog(), "");
+}
+
+// A number that does not read back, beside a row whose claim a failover undid: no row leaves the watch without its
+// outcome in the table or on record.
+TEST_P(UncountedWriteBack, ThatThrowsPutsTheRowWithoutItsOutcomeOnRecord) {
+  during_call_ = [&] {
+    database().Execute(
+        "update treentrusts set c_reentrust_status = '6', l_entrust_serial_no = 'x' where l_reentrust_serial_no = 2");
+  };
+  Process({Stock(1), Stock(2), Stock(3)});
+  EXPECT_EQ(database().Outcomes(), "5:901 6:x 5:903");
+  EXPECT_THAT(host_->statuses, ElementsAre(HasSubstr("调用成功，反填新下达委托序号到撤补表失败")));
+  const std::string log = ErrorLog();
+  EXPECT_THAT(log, HasSubstr("反填撤补表失败，请人工核对。[l_reentrust_serial_no=2][c_reentrust_status=5]"
+                             "[l_new_entrust_serial_no=902]"));
+  EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 1u);
 }
 
 using LostWriteBack = WriteBack;

@@ -1,12 +1,12 @@
 #include "engine/sql/write_back.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <span>
 
 #include "engine/sql/failures.h"
 #include "engine/sql/statements.h"
-#include "support/scope_exit.h"
 
 namespace reentrust {
 namespace {
@@ -94,7 +94,7 @@ WriteBackResult WriteRow(DbSession& db, const TEntrustData& row, bool with_preen
   WriteBackResult result;
   try {
     result.written = db.Persist([&] { return Settle(db, row, statement, with_preentrust); });
-  } catch (const db::Error& error) {
+  } catch (const std::exception& error) {  // a value that does not read back too
     result.error = LogUpdateError(log, "[BackFillEntrust2Reentrust]", statement, error);
   }
   if (result.written) {
@@ -126,17 +126,16 @@ std::vector<const TEntrustData*> WriteBlock(DbSession& db, const Block& block, c
   return lacking;
 }
 
+// Each row leaves the watch with its outcome in the table or on record. Only a failed allocation leaves rows with the
+// watch, which puts them on record in time.
 bool RunOutcomeBlock(DbSession& db, const Block& block, bool closing) {
   TaskLog& log = db.task().log;
-  const ScopeExit settle([&] {
-    for (const TEntrustData* row : block.rows) db.Settle(*row);
-  });
   const std::string text = sql::Block(block.statements);
   log.WriteDetailLog(kList, closing ? "[SQL2:" : "[SQL:", closing ? block.statements : text, "]。");
   std::vector<const TEntrustData*> lacking;
   try {
     lacking = db.Persist([&] { return WriteBlock(db, block, text); });
-  } catch (const db::Error& error) {
+  } catch (const std::exception& error) {
     LogUpdateError(log, kList, block.statements, error);
     for (const TEntrustData* row : block.rows) {
       if (db::IsInterrupted(error)) {
@@ -146,6 +145,9 @@ bool RunOutcomeBlock(DbSession& db, const Block& block, bool closing) {
       }
     }
     return false;
+  }
+  for (const TEntrustData* row : block.rows) {
+    if (std::ranges::find(lacking, row) == lacking.end()) db.Settle(*row);
   }
   bool written = true;
   for (const TEntrustData* row : lacking) written &= WriteRow(db, *row, false).written;
