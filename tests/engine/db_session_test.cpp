@@ -87,6 +87,26 @@ TEST_P(LockedRow, CostsTheStopOneTimeLimitAndTheOutcomesGoToTheErrorLog) {
                                 HasSubstr("=60][c_reentrust_status=5][l_new_entrust_serial_no=960]")));
 }
 
+// Another task claims row 1 while this one waits for its lock, long enough for the claim's lines.
+TEST_P(LockedRow, ThatAnotherTaskClaimedGetsALineThatItIsNotOurs) {
+  lock_.emplace(database(), "update treentrusts set c_reentrust_status = '7' where l_reentrust_serial_no = 1");
+  OnStatus([&] {
+    task_->sessions.Round();
+    if (lock_ && Contains(ErrorLogSoFar(), "[l_reentrust_serial_no=1][c_reentrust_status=6]")) {
+      lock_->Commit();
+      lock_.reset();
+    }
+  });
+  Pass();
+  EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "59");
+  EXPECT_THAT(calls_, ElementsAre(Not(HasSubstr("svc_mlt_entr 1,"))));
+  const std::string log = ErrorLog();
+  const std::size_t last = log.rfind("[l_reentrust_serial_no=1][");
+  ASSERT_NE(last, log.npos);
+  EXPECT_THAT(log.substr(log.rfind("[Unsettled]", last)),
+              StartsWith("[Unsettled]撤补状态已被其他任务更新，本任务未发送"));
+}
+
 // The basket's call fails, yet its reply proves all but the last order placed. Their write-back waits for a lock for
 // several time limits. The last order's clock runs from its refusal, so it is on record once it is back in the work
 // list.
@@ -358,6 +378,21 @@ TEST_P(SilentServer, ASingleClaimThatComesBackAfterTheStopSendsNothingAndGivesIt
 
 TEST_P(SilentServer, AnArbitrageClaimThatComesBackAfterTheStopSendsNothingAndGivesItsRowBack) {
   ExpectAClaimThatComesBackAfterTheStopToSendNothing({Arbitrage(1)}, "c_reentrust_status = '6'");
+}
+
+// The claim comes back after the stop, and the answer to its give-back is lost: by then the row may be another
+// task's, so it is left as it is, with a line that this task sent nothing.
+TEST_P(SilentServer, AGiveBackWhoseAnswerIsLostIsNotRepeated) {
+  database().CutOnce("treentrusts", "new.c_reentrust_status = '6'", TestDatabase::Moment::kInCommit);
+  Load({StockOption(1)});
+  FreezeAtAndReport("c_reentrust_status = '6'", 1);
+  task_->RequestStop();
+  ThawAndFinish();
+  EXPECT_THAT(calls_, IsEmpty());
+  EXPECT_EQ(database().Outcomes(), "7");
+  EXPECT_THAT(ErrorLog(),
+              HasSubstr("[Unsettled]任务停止，委托未发送，撤补状态改回6时数据库连接断开，可能已由其他任务认领"
+                        "，请人工核对。[l_reentrust_serial_no=1]"));
 }
 
 TEST_P(SilentServer, AtTheStopTheOutcomesInHandGoToTheErrorLogWhileTheThreadWaits) {

@@ -95,6 +95,9 @@ class HeldLock {
  public:
   HeldLock(const TestDatabase& database, const std::string& update);
 
+  // Lets go of the lock, and keeps the change.
+  void Commit() { transaction_->Commit(); }
+
  private:
   db::Connection connection_;
   std::optional<db::Transaction> transaction_;

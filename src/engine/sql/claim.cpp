@@ -1,6 +1,7 @@
 #include "engine/sql/claim.h"
 
 #include <array>
+#include <set>
 #include <span>
 
 #include "engine/sql/failures.h"
@@ -24,19 +25,43 @@ void LogDoubts(DbSession& db, Waiting rows) {
   }
 }
 
-// A claim that the stop overtook gives its rows back, as a refused one leaves them, so that nothing more is sent.
+// The rows of these numbers that are waiting in the table.
+std::set<std::int32_t> WaitingInTheTable(DbSession& db, std::string_view serial_nos) {
+  const db::ResultSet result = db.connection().Query(sql::ReadOutcomes(serial_nos));
+  std::set<std::int32_t> waiting;
+  for (std::size_t i = 0; i < result.RowCount(); ++i) {
+    if (Trim(result.At(i, 1).AsString()) == kWaiting) waiting.insert(result.At(i, 0).AsInteger());
+  }
+  return waiting;
+}
+
+// A claim that the stop overtook gives its rows back, as a refused one leaves them, so that nothing more is sent. A
+// give-back whose answer was lost is not repeated, since another task may have claimed a row by then: the table says
+// which rows are back.
 void GiveBack(DbSession& db, Waiting rows) {
   TaskLog& log = db.task().log;
-  const std::string statement = sql::GiveBack(sql::SerialNos(rows));
+  const std::string serial_nos = sql::SerialNos(rows);
+  const std::string statement = sql::GiveBack(serial_nos);
   log.WriteDetailLog("[UpdateReentrustStatus]任务停止，撤补状态改回6 [SQL=", statement, "]");
-  std::int64_t changed = 0;
+  const int doubts = db.connection().doubts();
+  std::set<std::int32_t> back;
   try {
-    changed = db.Persist([&] { return db.connection().Execute(statement); });
+    db.Persist([&] {
+      if (db.connection().doubts() == doubts && db.connection().Execute(statement) == std::ssize(rows)) {
+        for (const TEntrustData* row : rows) back.insert(row->l_reentrust_serial_no);
+      } else {
+        back = WaitingInTheTable(db, serial_nos);
+      }
+    });
   } catch (const db::Error& error) {
     LogUpdateError(log, "[UpdateReentrustStatus]", statement, error);
   }
-  if (changed == std::ssize(rows)) return;
-  for (const TEntrustData* row : rows) db.PutOnRecord(*row, "任务停止，委托未发送，撤补状态未能改回6");
+  const std::string_view why = db.connection().doubts() == doubts
+                                   ? "任务停止，委托未发送，撤补状态未能改回6"
+                                   : "任务停止，委托未发送，撤补状态改回6时数据库连接断开，可能已由其他任务认领";
+  for (const TEntrustData* row : rows) {
+    if (!back.contains(row->l_reentrust_serial_no)) db.PutOnRecord(*row, why);
+  }
 }
 
 std::optional<std::string> ClaimOne(DbSession& db, TEntrustData& row) {
@@ -44,12 +69,15 @@ std::optional<std::string> ClaimOne(DbSession& db, TEntrustData& row) {
   const std::string statement = sql::ClaimOne(row.l_reentrust_serial_no);
   log.WriteDetailLog("[UpdateReentrustStatus] SQL:", statement);
   try {
+    const int doubts = db.connection().doubts();
     if (db.Persist([&] { return db.connection().Execute(statement); }) > 0) {
       if (db.task().FStop) {
         GiveBack(db, std::array{&row});
       } else {
         MarkClaimed(row);
       }
+    } else if (db.connection().doubts() == doubts) {
+      db.Taken(row);
     }
   } catch (const db::Error& error) {
     return LogUpdateError(log, "[UpdateReentrustStatus]", statement, error);
@@ -74,6 +102,7 @@ std::optional<std::string> ClaimList(DbSession& db, Waiting rows) {
   log.WriteDetailLog("[UpdateReentrustStatus]-List [SQL=", statement, "]");
   std::int64_t changed = 0;
   std::optional<std::string> failure;
+  const int doubts = db.connection().doubts();
   try {
     changed = db.Persist([&] { return ClaimAllOrNone(db, statement, std::ssize(rows)); });
   } catch (const db::Error& error) {
@@ -85,6 +114,8 @@ std::optional<std::string> ClaimList(DbSession& db, Waiting rows) {
     GiveBack(db, rows);
   } else if (changed == std::ssize(rows)) {
     for (TEntrustData* row : rows) MarkClaimed(*row);
+  } else if (changed == 0 && !failure && !db.task().FStop && db.connection().doubts() == doubts) {
+    for (const TEntrustData* row : rows) db.Taken(*row);
   } else if (changed > 0) {
     log.WriteErrorLog("UpdateReentrustStatus]-List更新数据库成功条数与列表不一致。可能有风险。SQL；", statement);
     for (std::size_t i = 0; i < rows.size() && !failure && !db.task().FStop; ++i) failure = ClaimOne(db, *rows[i]);

@@ -51,6 +51,7 @@ class DbSession {
   void TakeRetry(const TEntrustData& row) { watched_.TakeRetry(row); }
   void Settle(const TEntrustData& row) { watched_.Settle(row.l_reentrust_serial_no); }
   void PutOnRecord(const TEntrustData& row, std::string_view why) { watched_.PutOnRecord(row, why); }
+  void Taken(const TEntrustData& row) { watched_.Taken(row); }
   std::size_t Held() const { return watched_.Held(); }
 
   // For an error that ended work outside Persist. When the connection was lost, waits until the database is back or the

@@ -71,6 +71,9 @@ class SessionWatch {
     // of static storage.
     void PutOnRecord(const TEntrustData& row, std::string_view why);
 
+    // For a row that the claim found taken: a row that has a line gets one more, that another task has it. Settles it.
+    void Taken(const TEntrustData& row);
+
     std::size_t Held() const;
 
    private:
