@@ -82,6 +82,43 @@ TEST_P(Retry, AfterTheStopAFailedCallIsGivenUpAndNothingMoreIsClaimed) {
   EXPECT_THAT(Told(), ElementsAre("委托序号为1的委托撤单成功/补单失败，失败原因:down"));
 }
 
+// A failed call leaves its row claimed in the work list, where an operator may give the row an outcome of its own or
+// delete it. None of these is sent again, and nothing is written over what the operator wrote.
+TEST_P(Retry, ARowWhoseClaimIsGoneFromTheTableIsNotSentAgain) {
+  gReentrustSetting.iCallSvcFailCount = 3;
+  replies_.assign(7, {1, "down"});
+  Process(
+      {Stock(1), Stock(2), Stock(3), Stock(4), Repo(5), Repo(6), Repo(7), Arbitrage(8), Arbitrage(9), Arbitrage(10)});
+  ASSERT_EQ(calls_.size(), 7u);
+  SetStatus("4", "1,5,8");
+  database().Execute(
+      "update treentrusts set c_reentrust_status = '5', l_entrust_serial_no = 77"
+      " where l_reentrust_serial_no in (2, 6, 9)");
+  database().Execute("delete from treentrusts where l_reentrust_serial_no in (3, 7, 10)");
+  calls_.clear();
+  Pass();
+  EXPECT_THAT(calls_, ElementsAre("svc_mlt_entr 4"));
+  EXPECT_EQ(database().Outcomes(), "4 5:77 5:904 4 5:77 4 5:77");
+  EXPECT_THAT(Told(), testing::IsEmpty());
+  EXPECT_EQ(CountOccurrences(ErrorLog(), "[Unsettled]等待重新发送时撤补状态已被他人更改或记录已删除"), 9u);
+}
+
+// Set back to '6' during the wait, so that it is sent again, a row is not given up by the stop; the row beside it is.
+TEST_P(Retry, ARowSetBackToWaitingIsLeftWaitingByTheStop) {
+  gReentrustSetting.iCallSvcFailCount = 3;
+  replies_.assign(2, {1, "down"});
+  Process({Stock(1), Stock(2), Repo(3)});
+  ASSERT_EQ(calls_.size(), 2u);
+  SetStatus("6", "1,3");
+  task_->FStop = true;
+  Pass();
+  EXPECT_EQ(database().Outcomes(), "6 4 6");
+  EXPECT_THAT(Told(), ElementsAre(HasSubstr("委托序号为2的")));
+  EXPECT_TRUE(IsForgotten(1));
+  EXPECT_TRUE(IsForgotten(3));
+  EXPECT_EQ(CountOccurrences(ErrorLog(), "等待重新发送时撤补状态已被他人更改"), 2u);
+}
+
 TEST_P(Retry, ACombinationWhoseLegsCannotBeReadIsClaimedAndGivenUp) {
   database().Add({Arbitrage(1)});
   Read();

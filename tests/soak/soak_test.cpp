@@ -70,7 +70,8 @@ class Soak : public testing::Test {
         " (new.l_reentrust_serial_no, substr(session_user, 5)::integer, extract(epoch from clock_timestamp()) * "
         "1000000);"
         " return null; end';"
-        "create trigger note_claim after update on treentrusts for each row when (new.c_reentrust_status = '7')"
+        "create trigger note_claim after update on treentrusts for each row"
+        " when (old.c_reentrust_status = '6' and new.c_reentrust_status = '7')"
         " execute function note_claim()");
   }
 

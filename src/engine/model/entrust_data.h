@@ -110,6 +110,7 @@ struct TEntrustData {
 
   // What has become of the row so far.
   bool claimed = false;                      // a statement of this task has taken it from '6' to '7'
+  bool requeued = false;                     // claimed, and in a work list since it was last found claimed
   bool requested = false;                    // a request has left for it
   std::int32_t l_deal_count = 0;             // failed attempts
   std::string vc_error_msg;                  // their texts, for the log

@@ -1,5 +1,6 @@
 #include "engine/process/call.h"
 
+#include "engine/sql/claim.h"
 #include "engine/sql/failures.h"
 
 namespace reentrust {
@@ -7,7 +8,7 @@ namespace reentrust {
 CallResult SendRequest(Worker& worker, const std::string& service, const std::string& request,
                        std::span<const Row> rows) {
   for (const Row& row : rows) {
-    if (!row->claimed) throw std::logic_error(StrCat("row ", row->l_reentrust_serial_no, " is not claimed"));
+    if (!IsOurs(*row)) throw std::logic_error(StrCat("row ", row->l_reentrust_serial_no, " is not claimed"));
     row->c_reentrust_status = kClaimed;  // the outcome of an earlier attempt must not pass for this one's
     row->l_error_code = 0;
     row->requested = true;

@@ -49,7 +49,7 @@ std::optional<std::string> Pack(Worker& worker, Row& row, Legs& legs) {
 
 bool Claim(Worker& worker, Row& row) {
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, *row);
-  if (row->claimed) return true;
+  if (IsOurs(*row)) return true;
   if (!error && worker.task.FStop) {
     Release(worker, std::move(row));  // the stop has left it waiting
     return false;

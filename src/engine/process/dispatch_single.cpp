@@ -27,8 +27,8 @@ void ClaimAndCall(Worker& worker, Row& row, const std::string& request) {
   const std::string tag = Tag(worker);
   log.WriteDetailLog(tag, "PackSingleSvc success, aEntrustData-PKG[", request, "]");
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, *row);
-  if (row->claimed && worker.task.FStop) return Abandon(worker, std::move(row));
-  if (row->claimed) {
+  if (IsOurs(*row) && worker.task.FStop) return Abandon(worker, std::move(row));
+  if (IsOurs(*row)) {
     log.WriteDetailLog(tag, "UpdateReentrustStatus success-aEntrustData");
     CallSingleService(worker, request, std::move(row));
     log.WriteDetailLog(tag, "CallSingleService end-aEntrustData");

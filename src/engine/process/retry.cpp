@@ -13,8 +13,14 @@ std::int32_t SvcIdOf(SvcKind kind) {
   return kind == SvcKind::kBasket ? kBasketSvcId : kSingleSvcId;
 }
 
+// A row whose claim could not be confirmed may still be ours in the table, so it is put on record as given up.
 bool ClaimOrRelease(Worker& worker, Row& row) {
-  if (row->claimed || (!UpdateReentrustStatus(worker.db, *row) && row->claimed)) return true;
+  if (UpdateReentrustStatus(worker.db, *row) && row->claimed && row->requeued) {
+    row->c_reentrust_status = kGivenUp;
+    worker.db.PutOnRecord(*row, kNotWritten);
+    return false;
+  }
+  if (IsOurs(*row)) return true;
   Release(worker, std::move(row));
   return false;
 }
@@ -26,6 +32,7 @@ void AddToHistory(TEntrustData& row, std::string_view error_text) {
 // The work list has the row from now on, and the watch keeps a claimed one there.
 void Requeue(Worker& worker, Row row, SvcKind kind) {
   TaskState& task = worker.task;
+  row->requeued = row->claimed;
   worker.db.Requeue(*row, std::chrono::milliseconds(BackOffMs(*row)));
   const std::int32_t serial_no = row->l_reentrust_serial_no;
   row->l_last_call_time = platform::TickCount();

@@ -145,14 +145,60 @@ std::optional<std::string> Watched(DbSession& db, Waiting rows, Claim claim) {
   return failure;
 }
 
+// The claim is gone from the table: nothing more is sent or written for the row.
+void LetGoOfLostClaim(DbSession& db, TEntrustData& row) {
+  row.claimed = false;
+  row.requeued = false;
+  db.PutOnRecord(row, "等待重新发送时撤补状态已被他人更改或记录已删除，本任务不再发送该委托，撤补状态以撤补表为准");
+}
+
+std::optional<std::string> ConfirmOne(DbSession& db, TEntrustData& row) {
+  const std::string statement = sql::ConfirmClaim(StrCat(row.l_reentrust_serial_no));
+  db.task().log.WriteDetailLog("[UpdateReentrustStatus]确认撤补状态 SQL:", statement);
+  try {
+    if (db.Persist([&] { return db.connection().Execute(statement); }) > 0) {
+      row.requeued = false;
+    } else {
+      LetGoOfLostClaim(db, row);
+    }
+  } catch (const db::Error& error) {
+    return LogUpdateError(db.task().log, "[UpdateReentrustStatus]", statement, error);
+  }
+  return std::nullopt;
+}
+
+// Safe to repeat: the statement changes nothing.
+std::optional<std::string> Confirm(DbSession& db, Waiting rows) {
+  if (rows.size() == 1) return ConfirmOne(db, *rows.front());
+  const std::string statement = sql::ConfirmClaim(sql::SerialNos(rows));
+  db.task().log.WriteDetailLog("[UpdateReentrustStatus]-List确认撤补状态 [SQL=", statement, "]");
+  try {
+    if (db.Persist([&] { return db.connection().Execute(statement); }) == std::ssize(rows)) {
+      for (TEntrustData* row : rows) row->requeued = false;
+      return std::nullopt;
+    }
+  } catch (const db::Error& error) {
+    return LogUpdateError(db.task().log, "[UpdateReentrustStatus]-List", statement, error);
+  }
+  std::optional<std::string> failure;
+  for (TEntrustData* row : rows) {
+    if (!failure) failure = ConfirmOne(db, *row);
+  }
+  return failure;
+}
+
 }  // namespace
 
 std::optional<std::string> UpdateReentrustStatus(DbSession& db, TEntrustData& row) {
   TaskLog& log = db.task().log;
   log.WriteDetailLog("[UpdateReentrustStatus]进入。。[l_reentrust_serial_no=", row.l_reentrust_serial_no,
                      "][c_reentrust_status=", row.c_reentrust_status, "]");
-  const std::optional<std::string> failure =
-      row.claimed ? std::nullopt : Watched(db, std::array{&row}, [&] { return ClaimOne(db, row); });
+  std::optional<std::string> failure;
+  if (!row.claimed) {
+    failure = Watched(db, std::array{&row}, [&] { return ClaimOne(db, row); });
+  } else if (row.requeued) {
+    failure = ConfirmOne(db, row);
+  }
   log.WriteDetailLog("[UpdateReentrustStatus] 结束，Result：", row.claimed ? 0 : -1);
   return failure;
 }
@@ -161,13 +207,18 @@ std::optional<std::string> UpdateReentrustStatus(DbSession& db, const Rows& rows
   TaskLog& log = db.task().log;
   log.WriteDetailLog("[UpdateReentrustStatus]-List 进入。");
   std::vector<TEntrustData*> waiting;
+  std::vector<TEntrustData*> requeued;
   for (const Row& row : rows) {
     if (!row->claimed) waiting.push_back(row.get());
+    if (row->requeued) requeued.push_back(row.get());
   }
   log.WriteDetailLog("[UpdateReentrustStatus]-List [sReentrustInStr=", sql::SerialNos(waiting), "]");
 
   std::optional<std::string> failure;
-  if (waiting.empty()) {
+  if (!requeued.empty()) failure = Confirm(db, requeued);
+  if (failure) {
+    log.WriteDetailLog("[UpdateReentrustStatus]-List确认撤补状态出错，不再更新撤补状态。");
+  } else if (waiting.empty()) {
     log.WriteDetailLog("[UpdateReentrustStatus]-List [iFetchCount=0][aEntrustDataList.Count > 0]");
   } else {
     failure = Watched(db, waiting, [&] { return ClaimList(db, waiting); });

@@ -142,6 +142,11 @@ std::string ClaimList(std::string_view serial_nos) {
                 ") and t.c_reentrust_status = '6' ");
 }
 
+std::string ConfirmClaim(std::string_view serial_nos) {
+  return StrCat("update treentrusts t set t.c_reentrust_status ='7' where t.l_reentrust_serial_no in(", serial_nos,
+                ") and t.c_reentrust_status = '7' ");
+}
+
 std::string GiveBack(std::string_view serial_nos) {
   return StrCat("update treentrusts t set t.c_reentrust_status ='6' where t.l_reentrust_serial_no in(", serial_nos,
                 ") and t.c_reentrust_status = '7' ");

@@ -33,6 +33,9 @@ std::string SerialNos(std::span<const TEntrustData* const> rows);
 std::string ClaimOne(std::int32_t serial_no);
 std::string ClaimList(std::string_view serial_nos);
 
+// From '7' to '7': counts the rows that are still claimed.
+std::string ConfirmClaim(std::string_view serial_nos);
+
 // From '7' back to '6', for rows that this task claimed and did not send.
 std::string GiveBack(std::string_view serial_nos);
 
