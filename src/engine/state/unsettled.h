@@ -33,10 +33,6 @@ struct UnsettledRow {
 // Why the table may lack an outcome that the task had.
 inline constexpr std::string_view kNotWritten = "反填撤补表失败";
 
-inline void LogUnsettled(TaskLog& log, const UnsettledRow& row, std::string_view why) {
-  log.WriteErrorLog("[Unsettled]", why, row.Fields());
-}
-
 // How far a row that a thread holds has come, for its line should the thread never come back.
 enum class Progress {
   kClaiming,  // the claim has not answered yet: not sent
