@@ -245,13 +245,12 @@ void SessionWatch::LogOnce(Ledger& ledger, const TEntrustData& row, std::string_
   if (LogPut(known->second)) ledger.erase(known);
 }
 
-bool SessionWatch::OnRecord(const Known& row) const {
-  return !row.stale && row.put_why.empty() && row.record != 0 &&
-         row.record <= std::max(log_.RecordsWritten(), delivered_.load());
+bool SessionWatch::InErrorLog(const Known& row) const {
+  return !row.stale && row.put_why.empty() && row.record != 0 && row.record <= log_.RecordsWritten();
 }
 
-std::size_t SessionWatch::CountOnRecord(const Ledger& rows) const {
-  return std::ranges::count_if(rows, [&](const auto& row) { return OnRecord(row.second); });
+std::size_t SessionWatch::CountInErrorLog(const Ledger& rows) const {
+  return std::ranges::count_if(rows, [&](const auto& row) { return InErrorLog(row.second); });
 }
 
 bool SessionWatch::AnyStale(const Ledger& rows) const {
@@ -301,7 +300,7 @@ void SessionWatch::Round() {
     const db::Connection::Call call = entry->connection_.Current();
     const std::size_t held_rows = entry->held_.size();
     // Until then, the text waits for a later round.
-    if (CountOnRecord(entry->held_) == held_rows) {
+    if (CountInErrorLog(entry->held_) == held_rows) {
       Report(call, entry->reported_call_, "[DbSession]",
              StrCat("线程仍在等待，所持委托", held_rows, "条已记入错误日志。"));
     } else if (log_.RecordsFailing() && !AnyStale(entry->held_)) {

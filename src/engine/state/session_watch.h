@@ -152,8 +152,9 @@ class SessionWatch {
   // The final line that memory kept back; true when the row may leave.
   bool LogPut(Known& row) noexcept;
 
-  bool OnRecord(const Known& row) const;
-  std::size_t CountOnRecord(const Ledger& rows) const;
+  // Whether the row's last line is in the error log.
+  bool InErrorLog(const Known& row) const;
+  std::size_t CountInErrorLog(const Ledger& rows) const;
   bool AnyStale(const Ledger& rows) const;
 
   std::vector<TextForHost> TakeTextsForHost();
