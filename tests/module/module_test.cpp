@@ -246,6 +246,24 @@ TEST_P(Host, WithoutAnEssentialLibraryFailsAndClaimsNothing) {
   EXPECT_EQ(database().Outcomes(), "6");
 }
 
+// Whichever thread cannot be made, of the host's, the task's or the module's own, the host says why and ends with
+// status
+// 1. The sanitizers' own thread creation does not let another library stand in front of it.
+TEST_P(Host, WhereThreadsRunShortSaysWhyAndEnds) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "under a sanitizer";
+#endif
+  database().Add({Stock(1)});
+  for (const int left : {0, 2, 4, 7, 10}) {
+    HostProcess host;
+    host.Start({"--database", database().connection_string()},
+               {StrCat("LD_PRELOAD=", REENTRUST_FEW_THREADS), StrCat("REENTRUST_TEST_THREADS_LEFT=", left)});
+    EXPECT_EQ(host.Wait(), 1) << left << " threads:\n" << platform::GbkToUtf8(host.Output());
+    EXPECT_THAT(host.Output(), HasSubstr("reentrust-host: ")) << left;
+  }
+  EXPECT_THAT(database().Outcomes(), testing::AnyOf("6", "5:900001"));
+}
+
 TEST_P(Host, WithTooFewThreadsFailsAndLeavesTheIniFileAlone) {
   const std::string ini = "[SSL]\nssl_level=ssl\nssl_pass=secret\n";
   SetFileContents(host_.folder() / "reentrust-host.ini", ini);
