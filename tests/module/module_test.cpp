@@ -246,12 +246,11 @@ TEST_P(Host, WithoutAnEssentialLibraryFailsAndClaimsNothing) {
   EXPECT_EQ(database().Outcomes(), "6");
 }
 
-// Whichever thread cannot be made, of the host's, the task's or the module's own, the host says why and ends with
-// status
-// 1. The sanitizers' own thread creation does not let another library stand in front of it.
+// Whichever thread cannot be made, of the host's, the task's or the module's own, the host says why and ends with a
+// status of 1. AddressSanitizer refuses a library that is preloaded before its runtime.
 TEST_P(Host, WhereThreadsRunShortSaysWhyAndEnds) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "under a sanitizer";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "under AddressSanitizer";
 #endif
   database().Add({Stock(1)});
   for (const int left : {0, 2, 4, 7, 10}) {
