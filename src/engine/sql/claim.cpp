@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/sql/failures.h"
+#include "engine/sql/read_back.h"
 #include "engine/sql/statements.h"
 
 namespace reentrust {
@@ -25,16 +26,6 @@ void LogDoubts(DbSession& db, Waiting rows) {
   }
 }
 
-// The rows of these numbers that are waiting in the table.
-std::set<std::int32_t> WaitingInTheTable(DbSession& db, std::string_view serial_nos) {
-  const db::ResultSet result = db.connection().Query(sql::ReadOutcomes(serial_nos));
-  std::set<std::int32_t> waiting;
-  for (std::size_t i = 0; i < result.RowCount(); ++i) {
-    if (Trim(result.At(i, 1).AsString()) == kWaiting) waiting.insert(result.At(i, 0).AsInteger());
-  }
-  return waiting;
-}
-
 // A claim that the stop overtook gives its rows back, as a refused one leaves them, so that nothing more is sent. A
 // give-back whose answer was lost is not repeated, since another task may have claimed a row by then: the table says
 // which rows are back.
@@ -50,7 +41,10 @@ void GiveBack(DbSession& db, Waiting rows) {
       if (db.connection().doubts() == doubts && db.connection().Execute(statement) == std::ssize(rows)) {
         for (const TEntrustData* row : rows) back.insert(row->l_reentrust_serial_no);
       } else {
-        back = WaitingInTheTable(db, serial_nos);
+        back.clear();
+        for (const auto& [serial_no, stored] : ReadBack(db, rows)) {
+          if (stored.status == kWaiting) back.insert(serial_no);
+        }
       }
     });
   } catch (const db::Error& error) {

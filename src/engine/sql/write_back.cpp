@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/sql/failures.h"
+#include "engine/sql/read_back.h"
 #include "engine/sql/statements.h"
 
 namespace reentrust {
@@ -50,26 +51,6 @@ bool WriteWithPreentrust(DbSession& db, const TEntrustData& row, const std::stri
     }
   }
   return db.connection().Execute(statement) > 0;
-}
-
-// A row of treentrusts as it stands.
-struct Stored {
-  std::string status;
-  double new_serial_no = 0;
-
-  bool HasOutcomeOf(const TEntrustData& row) const {
-    return status == row.c_reentrust_status && new_serial_no == row.l_new_entrust_serial_no;
-  }
-};
-
-// By their numbers. A row that is gone is not among them.
-std::map<std::int32_t, Stored> ReadBack(DbSession& db, std::span<const TEntrustData* const> rows) {
-  const db::ResultSet result = db.connection().Query(sql::ReadOutcomes(sql::SerialNos(rows)));
-  std::map<std::int32_t, Stored> table;
-  for (std::size_t i = 0; i < result.RowCount(); ++i) {
-    table[result.At(i, 0).AsInteger()] = {std::string(Trim(result.At(i, 1).AsString())), result.At(i, 2).AsFloat()};
-  }
-  return table;
 }
 
 // Whether the table has the row's outcome afterwards. Safe to repeat.
