@@ -125,9 +125,11 @@ std::string EngineTest::ErrorLog() {
 
 std::string EngineTest::ErrorLogSoFar() const { return ContentsOfFilesNamed(folder_.path(), "_error_"); }
 
-std::filesystem::path EngineTest::ErrorLogPath() const {
-  return folder_ / StrCat("TTranReentrustTask_error_", FormatDateTime("yyyy-MM-dd", platform::Now()), ".log");
+std::filesystem::path TodaysLog(const std::filesystem::path& folder, std::string_view stem) {
+  return folder / StrCat(stem, '_', FormatDateTime("yyyy-MM-dd", platform::Now()), ".log");
 }
+
+std::filesystem::path EngineTest::ErrorLogPath() const { return TodaysLog(folder_.path(), "TTranReentrustTask_error"); }
 
 std::vector<std::string> EngineTest::Told() const {
   std::vector<std::string> contents;

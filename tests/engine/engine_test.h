@@ -20,6 +20,9 @@ struct Entry {
 };
 std::string Entries(std::initializer_list<Entry> entries);
 
+// The file of today that a logger in `folder` writes for `stem`, which is its name and a category.
+std::filesystem::path TodaysLog(const std::filesystem::path& folder, std::string_view stem);
+
 // The real engine on a real database, driven step by step on the test's own thread, with the test as host and as
 // trading services. No request may leave unless the table shows its orders as claimed.
 class EngineTest : public DatabaseTest, private TradingServices {

@@ -1,7 +1,6 @@
 // The record that an operator reads: a line counts once it is in the error log or with the host, and nothing that
 // the task could keep is lost for want of a file or of memory.
 #include "engine/roles/session_watchdog.h"
-#include "support/date_text.h"
 #include "tests/engine/engine_test.h"
 #include "tests/engine/failing_allocations.h"
 #include "tests/harness/host_process.h"
@@ -13,10 +12,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Pair;
 using testing::StartsWith;
-
-std::filesystem::path TodaysFile(const TempFolder& folder, std::string_view stem) {
-  return folder / StrCat(stem, '_', FormatDateTime("yyyy-MM-dd", platform::Now()), ".log");
-}
 
 std::vector<std::string> Containing(const std::vector<std::string>& texts, std::string_view part) {
   std::vector<std::string> found;
@@ -30,7 +25,7 @@ std::vector<std::string> Containing(const std::vector<std::string>& texts, std::
 // channel, and reaches the file once it can.
 TEST(Record, WaitsInItsOrderAndIsWrittenOnceTheFileCanTakeIt) {
   const TempFolder folder;
-  const std::filesystem::path file = TodaysFile(folder, "Task_error");
+  const std::filesystem::path file = TodaysLog(folder.path(), "Task_error");
   std::filesystem::create_directory(file);
   std::optional<TQvWriteLog> log(std::in_place, "Task", platform::PathToGbk(folder.path()), 100, -1);
   EXPECT_EQ(log->WriteRecord("first", "error"), 1u);
@@ -68,7 +63,7 @@ TEST(Record, OutlastsAWriterThatRunsOutOfMemory) {
     ASSERT_TRUE(WaitUntil([&] { return log.MemoryRanOut(); }));
   }
   ASSERT_TRUE(WaitUntil([&] { return log.RecordsWritten() == 1; }));
-  EXPECT_THAT(FileContents(TodaysFile(folder, "Task_error")), HasSubstr("kept"));
+  EXPECT_THAT(FileContents(TodaysLog(folder.path(), "Task_error")), HasSubstr("kept"));
 }
 
 using UnwritableErrorLog = EngineTest;
