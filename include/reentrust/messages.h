@@ -12,7 +12,7 @@ enum {
   WM_TASK_CONFIG = 1231,  // opens the settings dialog; wParam: TASK_CONFIG_NOW or 0, lParam: parent window; answers 1
 
   // To HostWnd.
-  WM_HOST_STATUS = 1124,       // wParam: THostStatusBlock*, lParam: 1
+  WM_HOST_STATUS = 1124,       // wParam: THostStatusBlock*, lParam: 1; answers 0, or HOST_STATUS_PENDING
   WM_HOST_THREADCOUNT = 1232,  // wParam: TaskId, lParam: 1; answers the number of threads that run the task
   WM_HOST_USERMSG = 1329,      // wParam: THostUserMsgBlock*, lParam: TqvMsg*; only when the main handle is 0
 
@@ -27,6 +27,12 @@ enum {
 // stop. A host that ends the process before every RunTollvane has returned waits for it, or for thread 1 to return.
 #define TASK_STOP_RECORDED_TEXT "[AwaitSessions]"
 
+// The answer to WM_HOST_STATUS of a host that has the text but has not yet put it where it keeps what it is told, as
+// when its output fails. It then keeps the text, and writes it once it can. The task sends a line of the record
+// (RecordNo above 0) again, with the same number, until the host gives another answer: only then does the line count as
+// with the host. A host that keeps each text as it comes answers 0, and may ignore RecordNo.
+enum { HOST_STATUS_PENDING = 2 };
+
 // With any other wParam, WM_TASK_CONFIG answers at once and the dialog opens from the task's own queue.
 enum { TASK_CONFIG_NOW = 1001 };
 
@@ -40,7 +46,8 @@ typedef struct THostStatusBlock {
   const TTaskHostRecord* HostRecord;
   int32_t Kind;  // 5 thread start or end, 6 error, 7 subscription, packing or service failure, 8 progress or hint
   const char* Text;
-  char Reserved[512];
+  uint32_t RecordNo;  // a line of the task's record: its number, from 1, the same each time it is sent; else 0
+  char Reserved[508];
 } THostStatusBlock;
 REENTRUST_SIZE_32(THostStatusBlock, 524);
 

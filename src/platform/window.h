@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "reentrust/abi.h"
 
@@ -42,9 +43,12 @@ class Window {
   WindowHandle handle_;
 };
 
-// Waits for the window's answer, and meanwhile answers what is sent to the caller's own windows. Returns 0 when the
+// Waits for the window's answer, and meanwhile answers what is sent to the caller's own windows. Nothing when the
 // window is gone, or goes before it has answered.
-std::intptr_t Send(WindowHandle window, const Message& message);
+std::optional<std::intptr_t> TrySend(WindowHandle window, const Message& message);
+
+// The same, with 0 for no answer.
+inline std::intptr_t Send(WindowHandle window, const Message& message) { return TrySend(window, message).value_or(0); }
 
 // Queues the message and returns at once; false when it could not be queued.
 bool Post(WindowHandle window, const Message& message);

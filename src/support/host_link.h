@@ -29,8 +29,9 @@ std::string GetMcAddress();
 
 std::int32_t GetHostThreadCount(const TTaskHostRecord& host);
 
-// Does nothing without a host.
-void SendHostStatus(const TTaskHostRecord* host, StatusKind kind, const std::string& text);
+// Whether the host has taken the text: its window answered, and not with HOST_STATUS_PENDING. `record` is the number of
+// a line of the record, or 0. Without a host, false.
+bool SendHostStatus(const TTaskHostRecord* host, StatusKind kind, const std::string& text, std::uint32_t record = 0);
 
 // Holds the texts that a TqvMsg points to.
 class CountedTexts {

@@ -21,7 +21,8 @@ class Queue;
 // Lives on the stack of a thread that waits in Send.
 struct Reply {
   Queue* sender;
-  std::optional<std::intptr_t> answer;
+  bool answered = false;
+  std::optional<std::intptr_t> answer;  // nothing when the window went first
 };
 
 struct Letter {
@@ -78,7 +79,7 @@ class Queue {
     std::erase_if(posted_, matches);
     std::erase_if(sent_, [&](const Letter& letter) {
       if (!matches(letter)) return false;
-      Answer(*letter.reply, 0);
+      Answer(*letter.reply, std::nullopt);
       return true;
     });
     UpdateDescriptor();
@@ -98,7 +99,8 @@ class Queue {
   }
 
  private:
-  static void Answer(Reply& reply, std::intptr_t answer) {
+  static void Answer(Reply& reply, std::optional<std::intptr_t> answer) {
+    reply.answered = true;
     reply.answer = answer;
     reply.sender->changed_.notify_one();
   }
@@ -153,11 +155,11 @@ Window::~Window() {
   }
 }
 
-std::intptr_t Send(WindowHandle window, const Message& message) {
+std::optional<std::intptr_t> TrySend(WindowHandle window, const Message& message) {
   Queue& own = Queue::OfThisThread();
   Lock lock(table_mutex);
   const WindowState* state = FindState(window);
-  if (!state) return 0;
+  if (!state) return std::nullopt;
   if (state->owner == &own) {
     const Window::Procedure& procedure = *state->procedure;
     lock.unlock();
@@ -165,10 +167,10 @@ std::intptr_t Send(WindowHandle window, const Message& message) {
   }
   Reply reply{&own};
   state->owner->Push({window, message, &reply});
-  while (!reply.answer) {
+  while (!reply.answered) {
     if (!own.DeliverSent(lock)) own.WaitForChange(lock);
   }
-  return *reply.answer;
+  return reply.answer;
 }
 
 bool Post(WindowHandle window, const Message& message) {

@@ -25,8 +25,14 @@ Window::Window(Procedure procedure)
 
 Window::~Window() { DestroyNativeWindow(Native(handle_)); }
 
-std::intptr_t Send(WindowHandle window, const Message& message) {
-  return SendMessageW(Native(window), message.id, message.wparam, message.lparam);
+// SendMessage answers 0 for a window that is gone, too.
+std::optional<std::intptr_t> TrySend(WindowHandle window, const Message& message) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(Native(window), message.id, message.wparam, message.lparam, SMTO_NORMAL, INFINITE,
+                           &answer)) {
+    return std::nullopt;
+  }
+  return static_cast<std::intptr_t>(answer);
 }
 
 // The system takes a post to no window for one to the calling thread.
