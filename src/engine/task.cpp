@@ -106,10 +106,10 @@ void TTranReentrustTask::Excute(int index) noexcept {
 void TTranReentrustTask::AwaitRecord() noexcept {
   for (;;) {
     try {
-      AwaitSessions(state_, *watchdog_);
+      AwaitSessions(*watchdog_);
       return;
-    } catch (const std::bad_alloc&) {
-      Delay(kWatchdogPause);  // the watch tells the host that memory ran out
+    } catch (...) {
+      state_.sessions.OutOfMemory();  // all that can fail here is an allocation
     }
   }
 }
@@ -118,8 +118,8 @@ void TTranReentrustTask::Fail(int index, std::string_view error) noexcept {
   try {
     state_.Report(StatusKind::kError, "转换机运行出错，出错信息：", error);
     log_.WriteErrorLog("转换机线程[", index, "]运行出错，出错信息：", error);
-  } catch (const std::bad_alloc&) {
-    // The task stops without the texts.
+  } catch (...) {
+    state_.sessions.OutOfMemory();  // the task stops without the texts
   }
   state_.RequestStop();
   state_.FInitDone = false;
@@ -163,7 +163,6 @@ bool TTranReentrustTask::SubscribeAndWatch() {
   while (!state_.FStop) {
     subscription.KeepAlive();
     ReportBlockingSettings();  // the dialog loads them again
-    ReportOverdueStatements(state_);
     Delay(kWatchdogPause);
   }
   log_.WriteDetailLog("线程[1]处理线程开始释放对象");

@@ -1,6 +1,5 @@
 #include "support/log_file.h"
 
-#include <cerrno>
 #include <system_error>
 
 #include "platform/process.h"
@@ -33,30 +32,47 @@ void TLogFile::Append(std::string_view bytes, const platform::DateTime& today, p
     date_ = std::move(date);
     sequence_ = 1;
   }
-  if (!last_check_ || now - *last_check_ > kSizeCheckMs) {
-    RotateIfFull();
-    last_check_ = now;
-  }
-  if (!Opened().write(bytes.data(), std::ssize(bytes)).flush()) {
-    const int error = errno;
+  try {
+    if (!last_check_ || now - *last_check_ > kSizeCheckMs) {
+      RotateIfFull();
+      last_check_ = now;
+    }
+    Opened().Append(bytes);
+  } catch (const std::system_error& error) {
     Close();
-    throw std::system_error(error, std::generic_category(), platform::PathToGbk(PathWith(".log")));
+    throw std::system_error(error.code(), Name());
   }
 }
+
+bool TLogFile::Keep() {
+  if (!file_) return false;
+  try {
+    file_->Sync();
+    if (file_->IsAt(PathWith(".log"))) return true;
+  } catch (const std::system_error& error) {
+    Close();
+    throw std::system_error(error.code(), Name());
+  }
+  Close();
+  return false;
+}
+
+std::string TLogFile::Name() const { return platform::PathToGbk(PathWith(".log")); }
 
 std::filesystem::path TLogFile::PathWith(std::string_view suffix) const {
   return std::filesystem::path(stem_) += StrCat('_', date_, suffix);
 }
 
-std::ofstream& TLogFile::Opened() {
-  if (!file_.is_open()) file_.open(PathWith(".log"), std::ios::binary | std::ios::app);
-  return file_;
+platform::AppendFile& TLogFile::Opened() {
+  if (file_) return *file_;
+  const std::filesystem::path folder = stem_.parent_path();
+  if (std::filesystem::create_directory(folder)) platform::SyncFolder(folder.parent_path());  // one deleted
+  return file_.emplace(PathWith(".log"));
 }
 
 void TLogFile::RotateIfFull() {
   // Not the size at the path, which Windows may leave stale while the file is open. On Linux the file may have moved.
-  const std::streamoff size = Opened().rdbuf()->pubseekoff(0, std::ios::end);
-  if (static_cast<double>(size) <= max_size_mb_ * kBytesPerMb) return;
+  if (static_cast<double>(Opened().Size()) <= max_size_mb_ * kBytesPerMb) return;
   Close();
   std::error_code error;
   std::filesystem::path aside;

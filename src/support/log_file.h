@@ -2,12 +2,12 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/file.h"
 
 namespace reentrust {
 
@@ -34,15 +34,24 @@ class TLogFile {
  public:
   TLogFile(std::filesystem::path stem, double max_size_mb) : stem_(std::move(stem)), max_size_mb_(max_size_mb) {}
 
-  // Appends to the file of `today`, which then stays open. Throws unless every byte was written.
+  // Appends to the file of `today`, which then stays open, and makes its folder when that is gone. Throws unless every
+  // byte was written.
   void Append(std::string_view bytes, const platform::DateTime& today = platform::Now(),
               platform::Tick now = platform::TickCount());
 
-  void Close() { file_ = {}; }
+  // Returns true once what was appended is on the disk, in the file that the path names. False when the path no longer
+  // leads to the file written, as when its folder was deleted or it was replaced: the file is then closed, and the
+  // next Append opens the path again. Throws when the disk does not take it.
+  bool Keep();
+
+  void Close() { file_.reset(); }
+
+  // The path of the present file.
+  std::string Name() const;
 
  private:
   std::filesystem::path PathWith(std::string_view suffix) const;
-  std::ofstream& Opened();
+  platform::AppendFile& Opened();
   void RotateIfFull();
 
   std::filesystem::path stem_;
@@ -50,7 +59,7 @@ class TLogFile {
   std::string date_;
   int sequence_ = 1;
   std::optional<platform::Tick> last_check_;
-  std::ofstream file_;
+  std::optional<platform::AppendFile> file_;
 };
 
 }  // namespace reentrust

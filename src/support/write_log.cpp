@@ -1,5 +1,8 @@
 #include "support/write_log.h"
 
+#include <stdexcept>
+
+#include "platform/library.h"
 #include "platform/process.h"
 #include "support/date_text.h"
 #include "support/host_files.h"
@@ -14,6 +17,25 @@ constexpr int kMaxTries = 20;
 constexpr std::string_view kOwnCategory = "WriteLogError";
 constexpr std::int32_t kRecordLevel = 0;
 constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::size_t kRun = 1000;  // records written and put on the disk together
+constexpr std::chrono::seconds kStuckAfter(5);
+
+std::string LineOf(std::string_view text, std::int32_t level) {
+  return StrCat(FormatDateTime("HHmmss.zzz", platform::Now()), '[', level, "][", platform::ThreadId(),
+                "]: ", Trim(text), kLineBreak);
+}
+
+// Notes when the write under way began, for as long as it is under way.
+class Writing {
+ public:
+  explicit Writing(std::atomic<std::int64_t>& since) : since_(since) { since_ = platform::TickCount(); }
+  ~Writing() { since_ = -1; }
+  Writing(const Writing&) = delete;
+  Writing& operator=(const Writing&) = delete;
+
+ private:
+  std::atomic<std::int64_t>& since_;
+};
 
 }  // namespace
 
@@ -22,106 +44,187 @@ std::int32_t TQvWriteLog::ConfiguredLevel() {
 }
 
 TQvWriteLog::TQvWriteLog(std::string_view name, std::string_view dir, double max_size_mb, std::int32_t log_level)
-    : log_level_(log_level), target_(name, dir, max_size_mb), writer_(100ms, [this] { WriteQueued(); }) {}
+    : core_(std::make_shared<Core>(name, dir, max_size_mb, log_level)), writer_([core = core_] {
+        while (core->Pause(100ms)) core->WriteQueued();
+        core->WriteQueued();
+        const std::lock_guard lock(core->stop_mutex);
+        core->finished = true;
+        core->stop_changed.notify_all();
+      }) {}
 
-std::string TQvWriteLog::LineOf(std::string_view text, std::int32_t level) const {
-  return StrCat(FormatDateTime("HHmmss.zzz", platform::Now()), '[', level, "][", platform::ThreadId(),
-                "]: ", Trim(text), kLineBreak);
+TQvWriteLog::~TQvWriteLog() {
+  std::unique_lock lock(core_->stop_mutex);
+  core_->stopping = true;
+  core_->stop_changed.notify_all();
+  while (!core_->stop_changed.wait_for(lock, 100ms, [&] { return core_->finished; })) {
+    if (core_->Stuck()) {
+      writer_.detach();  // it holds the core, and runs the module's code
+      platform::PinThisModule();
+      return;
+    }
+  }
+  lock.unlock();
+  writer_.join();
 }
 
 void TQvWriteLog::Write(std::string_view text, std::string_view category, std::int32_t level) {
   if (!Accepts(level)) return;
-  pending_.Push({std::string(Trim(category)), LineOf(text, level)});
+  core_->pending.Push({std::string(Trim(category)), LineOf(text, level)});
 }
 
 std::uint64_t TQvWriteLog::WriteRecord(std::string_view text, std::string_view category) {
-  std::list<Record> record;
-  record.push_back({0, {std::string(Trim(category)), LineOf(text, kRecordLevel)}});
-  const std::lock_guard lock(records_mutex_);
-  record.front().number = ++records_queued_;
-  records_.splice(records_.end(), record);  // allocates nothing, so the number is never lost
-  return records_queued_;
+  std::map<std::uint64_t, Record> made;
+  auto record = made.extract(made.emplace(0, Record{{std::string(Trim(category)), LineOf(text, kRecordLevel)}}).first);
+  Core& core = *core_;
+  const std::lock_guard lock(core.records_mutex);
+  record.key() = ++core.records_queued;
+  core.records.insert(core.records.end(), std::move(record));  // allocates nothing, so the number is never lost
+  ++core.outstanding;
+  return core.records_queued;
 }
 
-std::uint64_t TQvWriteLog::RecordsQueued() const {
-  const std::lock_guard lock(records_mutex_);
-  return records_queued_;
+bool TQvWriteLog::AllOnRecord() const {
+  const std::lock_guard lock(core_->records_mutex);
+  return core_->outstanding == 0;
+}
+
+bool TQvWriteLog::AnyWithHost() const {
+  const std::lock_guard lock(core_->records_mutex);
+  return core_->any_with_host;
 }
 
 bool TQvWriteLog::RecordsFailing() const {
-  const std::lock_guard lock(records_mutex_);
-  return failing_;
+  const std::lock_guard lock(core_->records_mutex);
+  return core_->Failing();
 }
 
 TQvWriteLog::Unwritten TQvWriteLog::TakeUnwritten() {
-  const std::lock_guard lock(records_mutex_);
+  Core& core = *core_;
+  const std::lock_guard lock(core.records_mutex);
   Unwritten unwritten;
-  if (!failing_) return unwritten;
-  if (!failure_told_) unwritten.failure = failure_;
-  for (const Record& record : records_) {
-    if (record.number <= records_taken_) continue;
+  if (!core.Failing()) return unwritten;
+  if (!core.failing) {
+    core.failure = StrCat("写入已", kStuckAfter.count(), "秒未返回");
+    core.failing = true;
+    core.failure_told = false;
+  }
+  if (!core.failure_told) unwritten.failure = core.failure;
+  const auto free = [](const Record& record) { return !record.taken && !record.with_host; };
+  for (const auto& [number, record] : core.records) {
+    if (!free(record)) continue;
     std::string_view line = record.message.line;
     line.remove_suffix(kLineBreak.size());
-    unwritten.lines.emplace_back(record.number, std::string(line));
+    unwritten.lines.emplace_back(number, std::string(line));
   }
-  failure_told_ = true;
-  if (!unwritten.lines.empty()) records_taken_ = unwritten.lines.back().first;
+  // Only once nothing more can fail.
+  core.failure_told = true;
+  for (auto& [number, record] : core.records) record.taken = record.taken || free(record);
   return unwritten;
 }
 
-void TQvWriteLog::WriteQueued() noexcept {
+void TQvWriteLog::WithHost(std::uint64_t number) noexcept {
+  const std::lock_guard lock(core_->records_mutex);
+  core_->any_with_host = true;
+  const auto found = core_->records.find(number);
+  if (found == core_->records.end() || found->second.with_host) return;
+  found->second.with_host = true;
+  --core_->outstanding;
+}
+
+void TQvWriteLog::Untaken(std::uint64_t number) noexcept {
+  const std::lock_guard lock(core_->records_mutex);
+  if (const auto found = core_->records.find(number); found != core_->records.end()) found->second.taken = false;
+}
+
+bool TQvWriteLog::Core::Pause(std::chrono::milliseconds duration) {
+  std::unique_lock lock(stop_mutex);
+  return !stop_changed.wait_for(lock, duration, [this] { return stopping; });
+}
+
+bool TQvWriteLog::Core::Stuck() const {
+  const std::int64_t since = writing_since;
+  return since >= 0 &&
+         std::chrono::milliseconds(platform::TicksSince(static_cast<platform::Tick>(since))) > kStuckAfter;
+}
+
+void TQvWriteLog::Core::WriteQueued() noexcept {
   try {
     WriteRecords();
-    while (std::optional<TLogMessage> message = pending_.Pop()) {
+    while (std::optional<TLogMessage> message = pending.Pop()) {
       try {
         Append(*message);
       } catch (const std::exception& error) {
-        if (++message->retries < kMaxTries && writer_.Pause(10ms)) {
-          pending_.Push(std::move(*message));
+        if (++message->retries < kMaxTries && Pause(10ms)) {
+          pending.Push(std::move(*message));
         } else if (message->category != kOwnCategory) {
-          Write(StrCat("WriteLog失败:", error.what()), kOwnCategory, 0);
+          pending.Push({std::string(kOwnCategory), LineOf(StrCat("WriteLog失败:", error.what()), 0)});
         }
       }
       WriteRecords();  // a long spell of failing lines must not keep the records waiting
     }
+  } catch (...) {
+    memory_ran_out = true;  // all else is caught above; an ordinary line may be lost, and a record is still in place
+  }
+}
+
+void TQvWriteLog::Core::WriteRecords() {
+  while (WriteRun()) {
+  }
+}
+
+bool TQvWriteLog::Core::WriteRun() {
+  std::string category;
+  std::string bytes;
+  std::uint64_t last = 0;
+  {
+    const std::lock_guard lock(records_mutex);
+    if (records.empty()) return false;
+    category = records.begin()->second.message.category;
+    std::size_t count = 0;
+    for (auto at = records.begin(); at != records.end() && count < kRun && at->second.message.category == category;
+         ++at, ++count) {
+      bytes += at->second.message.line;
+      last = at->first;
+    }
+  }
+  try {
+    TLogFile& file = FileOf(category);
+    const Writing writing(writing_since);
+    file.Append(bytes);
+    if (!file.Keep()) {  // into the file that now stands at the path
+      file.Append(bytes);
+      if (!file.Keep()) throw std::runtime_error(StrCat(file.Name(), "：路径所指的文件在写入时被替换"));
+    }
   } catch (const std::bad_alloc&) {
-    memory_ran_out_ = true;  // an ordinary line may be lost; a record is still in its place
+    throw;  // no failure of the file
+  } catch (const std::exception& error) {
+    const std::lock_guard lock(records_mutex);
+    if (!failing) {
+      failure = error.what();
+      failing = true;
+      failure_told = false;
+    }
+    return false;
   }
+  const std::lock_guard lock(records_mutex);
+  const auto written = records.upper_bound(last);
+  for (auto at = records.begin(); at != written; ++at) outstanding -= at->second.with_host ? 0 : 1;
+  records.erase(records.begin(), written);
+  records_written = last;
+  failing = false;
+  return true;
 }
 
-void TQvWriteLog::WriteRecords() {
-  for (;;) {
-    const Record* next = nullptr;
-    {
-      const std::lock_guard lock(records_mutex_);
-      if (records_.empty()) return;
-      next = &records_.front();  // stays where it is: others only add at the back
-    }
-    try {
-      Append(next->message);
-    } catch (const std::bad_alloc&) {
-      throw;  // no failure of the file
-    } catch (const std::exception& error) {
-      const std::lock_guard lock(records_mutex_);
-      if (!failing_) {
-        failure_ = StrCat(error.what());
-        failing_ = true;
-        failure_told_ = false;
-      }
-      return;
-    }
-    const std::lock_guard lock(records_mutex_);
-    records_written_ = next->number;
-    records_.pop_front();
-    failing_ = false;
-  }
+void TQvWriteLog::Core::Append(const TLogMessage& message) {
+  TLogFile& file = FileOf(message.category);
+  const Writing writing(writing_since);
+  file.Append(message.line);
 }
 
-void TQvWriteLog::Append(const TLogMessage& message) {
-  if (!files_.Find(message.category)) {
-    files_.Add(message.category, std::make_unique<TLogFile>(target_.Stem(message.category), target_.max_size_mb()));
-  }
-  (*files_.Find(message.category))->Append(message.line);
+TLogFile& TQvWriteLog::Core::FileOf(const std::string& category) {
+  if (!files.Find(category))
+    files.Add(category, std::make_unique<TLogFile>(target.Stem(category), target.max_size_mb()));
+  return **files.Find(category);
 }
 
 }  // namespace reentrust

@@ -1,27 +1,36 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "support/locked_queue.h"
 #include "support/log_file.h"
 #include "support/order_list.h"
-#include "support/periodic_thread.h"
 
 namespace reentrust {
 
 // The task's logger: a daily file for each category, written by one thread behind a queue. Any thread may write, and
 // never waits for a file. An ordinary line that cannot be written is tried 20 times and then dropped, with a note of
-// the failure. A record, such as a row's line for an operator, is never dropped while the logger lasts: it waits in its
-// order and is tried again each cycle, and what waits behind a failed write can be taken for another channel. The
-// destructor writes what is still queued.
+// the failure.
+//
+// A record, such as a row's line for an operator, is never dropped while the logger lasts. It is written oldest first,
+// and counts as written only once it is on the disk, in the file that its path names when the write has returned: a
+// file that has been deleted or replaced meanwhile is opened again, and its folder made again, and the records are
+// written there. While records cannot be written so, or a write has not returned for a few seconds, they can be taken
+// for the host; each stays here until its file has it, and the logger alone knows where each one is.
+//
+// The destructor writes what is still queued, unless a write has not returned for a few seconds: the writer is then
+// left to finish on its own, and the module stays loaded for it.
 class TQvWriteLog {
  public:
   // "LogLevel" of section "WriteLog" in the host's shared settings file.
@@ -29,9 +38,12 @@ class TQvWriteLog {
 
   TQvWriteLog(std::string_view name, std::string_view dir, double max_size_mb,
               std::int32_t log_level = ConfiguredLevel());
+  ~TQvWriteLog();
+  TQvWriteLog(const TQvWriteLog&) = delete;
+  TQvWriteLog& operator=(const TQvWriteLog&) = delete;
 
   // Whether a record of this level is written. Ask before building a costly text.
-  bool Accepts(std::int32_t level) const { return level <= log_level_; }
+  bool Accepts(std::int32_t level) const { return level <= core_->log_level; }
 
   void Write(std::string_view text, std::string_view category, std::int32_t level);
 
@@ -39,25 +51,35 @@ class TQvWriteLog {
   // only when memory runs out, and has then queued nothing.
   std::uint64_t WriteRecord(std::string_view text, std::string_view category);
 
-  // Every record up to this number is in its file.
-  std::uint64_t RecordsWritten() const { return records_written_; }
+  // Every record up to this number is in its file, on the disk.
+  std::uint64_t RecordsWritten() const { return core_->records_written; }
 
-  // The number of the last record queued.
-  std::uint64_t RecordsQueued() const;
+  // Whether every record queued is in its file or with the host.
+  bool AllOnRecord() const;
 
-  // Whether the last attempt at a record failed.
+  // Whether the host has taken any record.
+  bool AnyWithHost() const;
+
+  // Whether the last attempt at a record failed, or the one under way has not returned for a few seconds.
   bool RecordsFailing() const;
 
   // Whether the writer has been short of memory.
-  bool MemoryRanOut() const { return memory_ran_out_; }
+  bool MemoryRanOut() const { return core_->memory_ran_out; }
 
-  // What waits while writing fails: the records not taken before, oldest first, and once for each spell of failure,
-  // why writing fails. Nothing while records are being written. The records go on waiting for their files.
+  // What waits while writing fails: the records that are neither written, nor with the host, nor out with a caller,
+  // oldest first; and once for each spell of failure, why writing fails. Nothing while records are being written. Each
+  // record taken is the caller's to place, by WithHost or Untaken; all go on waiting for their files.
   struct Unwritten {
     std::string failure;
     std::vector<std::pair<std::uint64_t, std::string>> lines;  // number and line, without its line break
   };
   Unwritten TakeUnwritten();
+
+  // For a record taken: the host has it.
+  void WithHost(std::uint64_t number) noexcept;
+
+  // For a record taken: the host did not take it, so the next TakeUnwritten hands it out again.
+  void Untaken(std::uint64_t number) noexcept;
 
  private:
   struct TLogMessage {
@@ -67,33 +89,56 @@ class TQvWriteLog {
   };
 
   struct Record {
-    std::uint64_t number;
     TLogMessage message;
+    bool taken = false;
+    bool with_host = false;
   };
 
-  std::string LineOf(std::string_view text, std::int32_t level) const;
+  // What the writer's thread shares with the logger, and keeps should it outlive the logger.
+  struct Core {
+    Core(std::string_view name, std::string_view dir, double max_size_mb, std::int32_t level)
+        : log_level(level), target(name, dir, max_size_mb) {}
 
-  // The writer's cycle. A failed allocation leaves each record where it was, for the next cycle.
-  void WriteQueued() noexcept;
-  void WriteRecords();
-  void Append(const TLogMessage& message);
+    // The writer's cycle. A failed allocation leaves each record where it was, for the next cycle.
+    void WriteQueued() noexcept;
+    void WriteRecords();
+    // Writes one run of records of a category; false when it failed.
+    bool WriteRun();
+    void Append(const TLogMessage& message);
+    TLogFile& FileOf(const std::string& category);
 
-  const std::int32_t log_level_;
-  const LogTarget target_;
-  TMyQueue<TLogMessage> pending_;
-  TStrOrderList<std::unique_ptr<TLogFile>> files_;  // by category; the writer's alone
+    // Whether a write has not returned for a few seconds. Callers hold records_mutex.
+    bool Stuck() const;
+    bool Failing() const { return failing || Stuck(); }
 
-  mutable std::mutex records_mutex_;
-  std::list<Record> records_;  // in their order; only the writer takes them off, once written
-  std::uint64_t records_queued_ = 0;
-  std::uint64_t records_taken_ = 0;  // by TakeUnwritten
-  bool failing_ = false;             // since the last record that was written
-  bool failure_told_ = false;
-  std::string failure_;
-  std::atomic<std::uint64_t> records_written_ = 0;
-  std::atomic<bool> memory_ran_out_ = false;
+    // For the writer: false, without waiting any longer, once the logger is being destroyed.
+    bool Pause(std::chrono::milliseconds duration);
 
-  PeriodicThread writer_;
+    const std::int32_t log_level;
+    const LogTarget target;
+    TMyQueue<TLogMessage> pending;
+    TStrOrderList<std::unique_ptr<TLogFile>> files;  // by category; the writer's alone
+
+    mutable std::mutex records_mutex;
+    std::map<std::uint64_t, Record> records;  // by number, until written; only the writer takes them off
+    std::uint64_t records_queued = 0;
+    std::uint64_t outstanding = 0;  // neither written nor with the host
+    bool any_with_host = false;
+    bool failing = false;  // since the last record that was written
+    bool failure_told = false;
+    std::string failure;
+    std::atomic<std::uint64_t> records_written = 0;
+    std::atomic<std::int64_t> writing_since = -1;  // the tick at which the write under way began
+    std::atomic<bool> memory_ran_out = false;
+
+    std::mutex stop_mutex;
+    std::condition_variable stop_changed;
+    bool stopping = false;  // these under stop_mutex
+    bool finished = false;
+  };
+
+  std::shared_ptr<Core> core_;
+  std::thread writer_;
 };
 
 }  // namespace reentrust

@@ -299,7 +299,7 @@ class SilentServer : public BackgroundPass {
   [[nodiscard]] bool WaitForReport() {
     return WaitUntil([&] {
       task_->sessions.Round();
-      ReportOverdueStatements(*task_);
+      SendTextsForHost(*task_);
       return std::ranges::any_of(host_->statuses, [](const std::string& status) {
         return status.find("[DbSession]数据库语句已等待") != status.npos;
       });
@@ -341,7 +341,7 @@ TEST_P(SilentServer, IsReportedOnceWithWhatItsThreadHoldsAndAllGoesOnWhenItAnswe
   PassOnAnotherThread(false);
   ASSERT_TRUE(WaitForReport());
   task_->sessions.Round();
-  ReportOverdueStatements(*task_);
+  SendTextsForHost(*task_);
   EXPECT_THAT(host_->statuses,
               ElementsAre(AllOf(StartsWith("6 [DbSession]数据库语句已等待"), HasSubstr("所持委托60条已记入错误日志"))));
   const std::string reported = WaitForLines("[Unsettled]", 60);

@@ -124,7 +124,7 @@ TEST_P(OutOfMemory, LeavesTheWatchWhatItHadAndTheNextRoundMakesTheLines) {
     session.reset();
   }
   task_->sessions.Round();
-  ReportOverdueStatements(*task_);
+  SendTextsForHost(*task_);
   EXPECT_EQ(Containing(host_->statuses, "[SessionWatch]内存不足").size(), 1u);
 
   const std::string log = ErrorLog();

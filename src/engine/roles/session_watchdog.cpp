@@ -1,19 +1,52 @@
 #include "engine/roles/session_watchdog.h"
 
+#include "platform/window.h"
 #include "support/delay.h"
 
 namespace reentrust {
 namespace {
 
 constexpr std::chrono::milliseconds kStopPause(100);
+constexpr std::chrono::milliseconds kSendPause(100);
 
 }  // namespace
 
 SessionWatchdog::SessionWatchdog(TaskState& task, Timing timing)
-    : task_(task), timing_(timing), thread_([this](const std::stop_token& stop) {
-        std::unique_lock lock(mutex_);
-        while (!wake_.wait_for(lock, stop, timing_.round, [] { return false; }) && !stop.stop_requested()) Round();
-      }) {}
+    : task_(task), timing_(timing), sender_([this] { Send(); }) {
+  try {
+    thread_ = std::thread([this] {
+      std::unique_lock lock(mutex_);
+      while (!wake_.wait_for(lock, timing_.round, [this] { return ending_; })) {
+        lock.unlock();
+        Round();
+        lock.lock();
+      }
+    });
+  } catch (...) {
+    End();
+    throw;
+  }
+}
+
+SessionWatchdog::~SessionWatchdog() { End(); }
+
+// The watch first, so that the sender has the last of its texts. The sender may be waiting for this very thread to
+// answer it.
+void SessionWatchdog::End() {
+  {
+    const std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  for (std::unique_lock lock(mutex_); !sender_ended_;) {
+    lock.unlock();
+    platform::DispatchMessages();
+    platform::WaitForMessages(std::chrono::milliseconds(10));
+    lock.lock();
+  }
+  sender_.join();
+}
 
 bool SessionWatchdog::GaveUp() const {
   const std::lock_guard lock(state_);
@@ -23,58 +56,70 @@ bool SessionWatchdog::GaveUp() const {
 bool SessionWatchdog::FinishStop() {
   const std::lock_guard lock(state_);
   const platform::Tick stop = task_.StopTick();
-  if (given_up_for_ == stop) return recorded_;
+  if (given_up_for_ == stop) return stop_text_ != 0 && task_.sessions.HostHasHad(stop_text_);
   if (!task_.sessions.Empty() || !task_.sessions.AllOnRecord()) return false;
   finished_for_ = stop;
   return true;
 }
 
-void SessionWatchdog::Round() try {
+// Whatever fails is left as it was for the next round; the handler allocates nothing.
+void SessionWatchdog::Round() noexcept try {
   task_.sessions.Round();
+  if (task_.sessions.AnyForHost()) wake_.notify_all();
   if (!task_.FStop) return;
-  {
-    const std::lock_guard lock(state_);
-    const platform::Tick stop = task_.StopTick();
-    if (finished_for_ == stop) return;
-    if (given_up_for_ != stop) {
-      if (std::chrono::milliseconds(platform::TicksSince(stop)) < timing_.stop_patience) return;
-      if (!task_.sessions.Empty()) {
-        task_.log.WriteErrorLog("[AwaitSessions]任务停止", timing_.stop_patience.count() / 1000,
-                                "秒后数据库仍未应答，未反填的委托记入错误日志。");
-      }
-      task_.sessions.GiveUp();
-      CancelRetries(task_);
-      given_up_for_ = stop;
-      recorded_ = false;
-    }
-    if (recorded_) return;
-  }
-  AfterGiveUp();
-} catch (const std::exception& error) {
-  task_.log.WriteErrorLog("[SessionWatch]", error.what());  // and the next round tries again
+  Stop();
+} catch (...) {
+  task_.sessions.OutOfMemory();  // nothing else throws here
 }
 
-// Thread 1 may be kept, by the driver or by the host, so the watch sees to it that the host hears that all is on
-// record. It sends nothing more after that: the host may then destroy the task.
-void SessionWatchdog::AfterGiveUp() {
-  ReportOverdueStatements(task_);
-  if (!task_.sessions.AllOnRecord()) return;
-  task_.Report(StatusKind::kError, TASK_STOP_RECORDED_TEXT "任务停止", timing_.stop_patience.count() / 1000,
-               "秒后，线程所持委托均已记入错误日志", task_.sessions.AnyWithHost() ? "或报送主机" : "", "。");
+void SessionWatchdog::Stop() {
   const std::lock_guard lock(state_);
-  recorded_ = true;
-}
-
-void ReportOverdueStatements(TaskState& task) {
-  task.sessions.SendTextsForHost([&](const std::string& text) { task.Report(StatusKind::kError, text); });
-}
-
-void AwaitSessions(TaskState& task, SessionWatchdog& watchdog) {
-  for (;;) {
-    ReportOverdueStatements(task);
-    if (watchdog.FinishStop()) return;
-    Delay(kStopPause);
+  const platform::Tick stop = task_.StopTick();
+  if (finished_for_ == stop) return;
+  if (given_up_for_ != stop) {
+    if (std::chrono::milliseconds(platform::TicksSince(stop)) < timing_.stop_patience) return;
+    if (!task_.sessions.Empty()) {
+      task_.log.WriteErrorLog("[AwaitSessions]任务停止", timing_.stop_patience.count() / 1000,
+                              "秒后数据库仍未应答，未反填的委托记入错误日志。");
+    }
+    task_.sessions.GiveUp();
+    CancelRetries(task_);
+    given_up_for_ = stop;
+    stop_text_ = 0;
   }
+  if (stop_text_ != 0 || !task_.sessions.AllOnRecord()) return;
+  // Thread 1 may be kept, by the driver or by the host, so the watch sees to it that the host hears that all is on
+  // record.
+  stop_text_ = task_.sessions.ForHost(StrCat(TASK_STOP_RECORDED_TEXT "任务停止", timing_.stop_patience.count() / 1000,
+                                             "秒后，线程所持委托均已记入错误日志",
+                                             task_.sessions.AnyWithHost() ? "或报送主机" : "", "。"));
+  wake_.notify_all();
+}
+
+void SessionWatchdog::Send() {
+  std::unique_lock lock(mutex_);
+  for (bool ending = false; !ending;) {
+    wake_.wait_for(lock, kSendPause, [this] { return ending_ || task_.sessions.AnyForHost(); });
+    ending = ending_;
+    lock.unlock();
+    try {
+      SendTextsForHost(task_);
+    } catch (...) {
+      task_.sessions.OutOfMemory();  // the texts wait for the next call
+    }
+    lock.lock();
+  }
+  sender_ended_ = true;
+}
+
+void SendTextsForHost(TaskState& task) {
+  task.sessions.SendTextsForHost([&](const SessionWatch::TextForHost& text) {
+    return SendHostStatus(&task.FHostRecord, StatusKind::kError, text.text, static_cast<std::uint32_t>(text.record));
+  });
+}
+
+void AwaitSessions(SessionWatchdog& watchdog) {
+  while (!watchdog.FinishStop()) Delay(kStopPause);
 }
 
 void CancelRetries(TaskState& task) {

@@ -257,17 +257,26 @@ bool SessionWatch::AnyStale(const Ledger& rows) const {
   return std::ranges::any_of(rows, [](const auto& row) { return row.second.stale; });
 }
 
+// Made in a list of its own first, so that no line that the log has handed out is lost for want of memory.
 void SessionWatch::TakeUnwrittenForHost() {
   TQvWriteLog::Unwritten unwritten = log_.TakeUnwritten();
-  if (!unwritten.failure.empty()) {
-    for_host_.push_back(
-        {StrCat("[WriteLog]错误日志无法写入：", unwritten.failure, "。未写入的记录报送主机，写入恢复后补写。")});
+  std::list<TextForHost> texts;
+  try {
+    if (!unwritten.failure.empty()) {
+      texts.push_back(
+          {StrCat("[WriteLog]错误日志无法写入：", unwritten.failure, "。未写入的记录报送主机，写入恢复后补写。")});
+    }
+    for (auto& [number, line] : unwritten.lines) texts.push_back({StrCat("[错误日志] ", line), number});
+    if ((out_of_memory_ || log_.MemoryRanOut()) && !memory_told_) {
+      texts.push_back({"[SessionWatch]内存不足，未能记录的委托将在下一轮重试。"});
+      memory_told_ = true;
+    }
+  } catch (const std::bad_alloc&) {
+    for (const auto& [number, line] : unwritten.lines) log_.Untaken(number);
+    throw;
   }
-  for (auto& [number, line] : unwritten.lines) for_host_.push_back({StrCat("[错误日志] ", line), number});
-  if ((out_of_memory_ || log_.MemoryRanOut()) && !memory_told_) {
-    for_host_.push_back({"[SessionWatch]内存不足，未能记录的委托将在下一轮重试。"});
-    memory_told_ = true;
-  }
+  for (TextForHost& text : texts) text.sequence = ++queued_;
+  for_host_.splice(for_host_.end(), texts);
 }
 
 void SessionWatch::Report(const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,
@@ -276,7 +285,8 @@ void SessionWatch::Report(const db::Connection::Call& call, std::uint64_t& repor
   std::string text = StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限", call.limit.count(),
                             "秒），", waiting);
   log_.WriteErrorLog(text);
-  for_host_.push_back({std::move(text)});
+  for_host_.push_back({std::move(text), 0, queued_ + 1});
+  ++queued_;
   reported = call.number;
 }
 
@@ -310,32 +320,47 @@ void SessionWatch::Round() {
   }
 }
 
-std::vector<SessionWatch::TextForHost> SessionWatch::TakeTextsForHost() {
+std::uint64_t SessionWatch::ForHost(std::string text) {
+  const std::lock_guard lock(mutex_);
+  for_host_.push_back({std::move(text), 0, queued_ + 1});
+  return ++queued_;
+}
+
+bool SessionWatch::AnyForHost() const {
+  const std::lock_guard lock(mutex_);
+  return !for_host_.empty();
+}
+
+std::list<SessionWatch::TextForHost> SessionWatch::TakeTextsForHost() {
   const std::lock_guard lock(mutex_);
   return std::exchange(for_host_, {});
 }
 
-void SessionWatch::PutBackForHost(std::span<TextForHost> texts) noexcept {
+void SessionWatch::PutBackForHost(std::list<TextForHost>& texts) noexcept {
   const std::lock_guard lock(mutex_);
-  try {
-    for_host_.insert(for_host_.begin(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
-  } catch (const std::bad_alloc&) {
-    out_of_memory_ = true;  // the lines are still in the log's queue, and reach the error log once it takes them
-  }
+  for_host_.splice(for_host_.begin(), texts);
 }
 
-void SessionWatch::Delivered(const TextForHost& text) {
-  if (text.record > delivered_) delivered_ = text.record;
+void SessionWatch::Handled(const TextForHost& text, bool taken) noexcept {
+  if (text.record != 0) taken ? log_.WithHost(text.record) : log_.Untaken(text.record);
+  handled_ = text.sequence;
 }
 
+bool SessionWatch::AllLogged(const Ledger& rows) {
+  return std::ranges::all_of(rows, [](const auto& row) {
+    return !row.second.stale && row.second.put_why.empty() && !row.second.logged.empty();
+  });
+}
+
+// A row in a work list, or of a session that has ended, holds the stop as a held row does, until its line is made.
 bool SessionWatch::AllOnRecord() const {
   const std::lock_guard lock(mutex_);
-  if (AnyStale(waiting_) || !orphaned_.empty()) return false;
+  if (!AllLogged(waiting_) || !orphaned_.empty()) return false;
   for (const Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
     if (AnyStale(entry->held_)) return false;
   }
-  return log_.RecordsQueued() <= std::max(log_.RecordsWritten(), delivered_.load());
+  return log_.AllOnRecord();
 }
 
 bool SessionWatch::Empty() const {

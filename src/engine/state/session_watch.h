@@ -9,9 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <list>
 #include <map>
 #include <mutex>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -100,31 +100,48 @@ class SessionWatch {
 
   struct TextForHost {
     std::string text;
-    std::uint64_t record = 0;  // the log's number of a line of the record, which the host has once it took the text
+    std::uint64_t record = 0;    // the log's number of a line of the record
+    std::uint64_t sequence = 0;  // of the texts for the host, from 1
   };
 
-  // Hands the texts that wait for the host to `send`, oldest first, one thread at a time so that they keep their
-  // order. Each is taken once; what `send` throws for is kept for the next call, and the exception goes on.
+  // For the watch's sender, which alone calls it: hands the texts that wait for the host to `send`, oldest first, and
+  // tells the log where each line of the record is. `send` returns whether the host took the text. A line that the host
+  // did not take is handed out again at a later round. What `send` throws for waits for the next call, with all after
+  // it, and the exception goes on.
   template <typename Send>
   void SendTextsForHost(Send send) {
-    const std::lock_guard lock(sending_);
-    std::vector<TextForHost> texts = TakeTextsForHost();
-    for (auto text = texts.begin(); text != texts.end(); ++text) {
+    std::list<TextForHost> texts = TakeTextsForHost();
+    while (!texts.empty()) {
+      bool taken = false;
       try {
-        send(text->text);
+        taken = send(texts.front());
       } catch (...) {
-        PutBackForHost(std::span(text, texts.end()));
+        PutBackForHost(texts);
         throw;
       }
-      Delivered(*text);
+      Handled(texts.front(), taken);
+      texts.pop_front();
     }
   }
 
-  // Whether the host has had a line of the record, for want of the error log.
-  bool AnyWithHost() const { return delivered_ > 0; }
+  // Queues a text for the host, and returns its sequence. Throws std::bad_alloc.
+  std::uint64_t ForHost(std::string text);
 
-  // Whether every line of the record is in the error log or with the host, and no line is kept back.
+  // Whether the host has answered the text of this sequence, and every one before it.
+  bool HostHasHad(std::uint64_t sequence) const { return handled_ >= sequence; }
+
+  // Whether any texts wait for the host.
+  bool AnyForHost() const;
+
+  // Whether the host has had a line of the record, for want of the error log.
+  bool AnyWithHost() const { return log_.AnyWithHost(); }
+
+  // Whether every row that the watch knows has its last line queued, none is kept back, and every line of the record
+  // is in the error log or with the host.
   bool AllOnRecord() const;
+
+  // For a thread at its top, when memory ran out: the host hears of it at the next round.
+  void OutOfMemory() noexcept { out_of_memory_ = true; }
 
   bool Empty() const;
 
@@ -157,9 +174,11 @@ class SessionWatch {
   std::size_t CountInErrorLog(const Ledger& rows) const;
   bool AnyStale(const Ledger& rows) const;
 
-  std::vector<TextForHost> TakeTextsForHost();
-  void PutBackForHost(std::span<TextForHost> texts) noexcept;
-  void Delivered(const TextForHost& text);
+  std::list<TextForHost> TakeTextsForHost();
+  void PutBackForHost(std::list<TextForHost>& texts) noexcept;
+  void Handled(const TextForHost& text, bool taken) noexcept;
+  // Whether each row has a line queued, and none is kept back.
+  static bool AllLogged(const Ledger& rows);
 
   // These hold mutex_.
   void TakeUnwrittenForHost();
@@ -169,11 +188,11 @@ class SessionWatch {
   TaskLog& log_;
   mutable std::mutex mutex_;
   std::vector<Entry*> entries_;
-  Ledger waiting_;      // claimed rows in the work lists
-  Ledger orphaned_;     // rows of sessions that ended before memory let their lines be made
-  std::mutex sending_;  // held across a send to the host, by thread 1 and the watch's own, and by nothing else
-  std::vector<TextForHost> for_host_;
-  std::atomic<std::uint64_t> delivered_ = 0;  // the lines of the record up to this number are with the host
+  Ledger waiting_;                   // claimed rows in the work lists
+  Ledger orphaned_;                  // rows of sessions that ended before memory let their lines be made
+  std::list<TextForHost> for_host_;  // a list, so that texts taken can go back without memory
+  std::uint64_t queued_ = 0;         // the sequence of the last text queued for the host
+  std::atomic<std::uint64_t> handled_ = 0;
   std::atomic<bool> out_of_memory_ = false;
   bool memory_told_ = false;
   std::uint64_t shared_query_reported_ = 0;

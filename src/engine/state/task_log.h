@@ -33,10 +33,13 @@ class TaskLog {
 
   // See TQvWriteLog.
   std::uint64_t RecordsWritten() const { return FWriteLog.RecordsWritten(); }
-  std::uint64_t RecordsQueued() const { return FWriteLog.RecordsQueued(); }
+  bool AllOnRecord() const { return FWriteLog.AllOnRecord(); }
+  bool AnyWithHost() const { return FWriteLog.AnyWithHost(); }
   bool RecordsFailing() const { return FWriteLog.RecordsFailing(); }
   bool MemoryRanOut() const { return FWriteLog.MemoryRanOut(); }
   TQvWriteLog::Unwritten TakeUnwritten() { return FWriteLog.TakeUnwritten(); }
+  void WithHost(std::uint64_t number) noexcept { FWriteLog.WithHost(number); }
+  void Untaken(std::uint64_t number) noexcept { FWriteLog.Untaken(number); }
 
  private:
   static constexpr std::int32_t kDetailLevel = 5;

@@ -28,4 +28,46 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   }
 }
 
+AppendFile::AppendFile(const std::filesystem::path& path) {
+  int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (file < 0 && errno == ENOENT) {
+    file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    new_entry_in_ = path.parent_path();
+  }
+  handle_ = Checked(file, "open");
+}
+
+AppendFile::~AppendFile() { close(static_cast<int>(handle_)); }
+
+void AppendFile::Append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    bytes.remove_prefix(Checked(write(static_cast<int>(handle_), bytes.data(), bytes.size()), "write"));
+  }
+}
+
+void AppendFile::Sync() {
+  Checked(fdatasync(static_cast<int>(handle_)), "fdatasync");
+  if (new_entry_in_.empty()) return;
+  SyncFolder(new_entry_in_);
+  new_entry_in_.clear();
+}
+
+bool AppendFile::IsAt(const std::filesystem::path& path) const {
+  struct stat open {
+  }, named{};
+  Checked(fstat(static_cast<int>(handle_), &open), "fstat");
+  return stat(path.c_str(), &named) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+std::uint64_t AppendFile::Size() const {
+  struct stat open {};
+  Checked(fstat(static_cast<int>(handle_), &open), "fstat");
+  return static_cast<std::uint64_t>(open.st_size);
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const Descriptor entries(Checked(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), "open"));
+  Checked(fsync(entries.get()), "fsync");
+}
+
 }  // namespace reentrust::platform

@@ -50,4 +50,56 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   }
 }
 
+namespace {
+
+HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+BY_HANDLE_FILE_INFORMATION InformationOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  Checked(GetFileInformationByHandle(file, &information), "GetFileInformationByHandle");
+  return information;
+}
+
+}  // namespace
+
+// Deleting and moving are shared too, so that a file in use can be cleared away as on Linux.
+AppendFile::AppendFile(const std::filesystem::path& path) {
+  const HANDLE file =
+      CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  Checked(file != INVALID_HANDLE_VALUE, "CreateFile");
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+AppendFile::~AppendFile() { CloseHandle(Native(handle_)); }
+
+void AppendFile::Append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    Checked(WriteFile(Native(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr), "WriteFile");
+    bytes.remove_prefix(written);
+  }
+}
+
+// NTFS keeps a new file's entry in its journal, which FlushFileBuffers commits with the file.
+void AppendFile::Sync() { Checked(FlushFileBuffers(Native(handle_)), "FlushFileBuffers"); }
+
+bool AppendFile::IsAt(const std::filesystem::path& path) const {
+  const HANDLE named = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  const KernelHandle closing(named);
+  const BY_HANDLE_FILE_INFORMATION open = InformationOf(Native(handle_)), there = InformationOf(named);
+  return open.dwVolumeSerialNumber == there.dwVolumeSerialNumber && open.nFileIndexHigh == there.nFileIndexHigh &&
+         open.nFileIndexLow == there.nFileIndexLow;
+}
+
+std::uint64_t AppendFile::Size() const {
+  LARGE_INTEGER size{};
+  Checked(GetFileSizeEx(Native(handle_), &size), "GetFileSizeEx");
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void SyncFolder(const std::filesystem::path&) {}
+
 }  // namespace reentrust::platform
