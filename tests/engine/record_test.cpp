@@ -97,6 +97,29 @@ TEST_P(UnwritableErrorLog, HasTheHostTakeTheLinesUntilTheFileCanTakeThem) {
   EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 2u);
 }
 
+// Each line's own fate counts: one that the host did not take is handed over at a later round, and until it has been
+// taken the record is not whole, although the host has taken later lines.
+TEST_P(UnwritableErrorLog, HandsALineThatTheHostDidNotTakeOverAgain) {
+  std::filesystem::create_directory(ErrorLogPath());
+  for (const int line : {1, 2, 3}) task_->log.WriteRecord("[Unsettled]line ", line);
+  ASSERT_TRUE(WaitUntil([&] { return task_->log.RecordsFailing(); }));
+  int refusals = 1;
+  host_->intercept = [&](const platform::Message& message) -> std::optional<std::intptr_t> {
+    const auto* block = reinterpret_cast<const THostStatusBlock*>(message.wparam);
+    if (message.id != WM_HOST_STATUS || !Contains(block->Text, "line 1") || refusals-- == 0) return std::nullopt;
+    return HOST_STATUS_PENDING;
+  };
+  const auto round = [&] {
+    task_->sessions.Round();
+    SendTextsForHost(*task_);
+    return task_->sessions.AllOnRecord();
+  };
+  EXPECT_FALSE(round());
+  EXPECT_TRUE(round());
+  EXPECT_THAT(Containing(host_->statuses, "[错误日志]"),
+              ElementsAre(HasSubstr("line 2"), HasSubstr("line 3"), HasSubstr("line 1")));
+}
+
 using OutOfMemory = EngineTest;
 RUN_ON_SQLITE(OutOfMemory);
 
@@ -133,6 +156,53 @@ TEST_P(OutOfMemory, LeavesTheWatchWhatItHadAndTheNextRoundMakesTheLines) {
                                     "5][l_new_entrust_serial_no=901]")));
   EXPECT_THAT(log, HasSubstr(StrCat("补单失败：，撤补表尚未更新，线程恢复后仍可能更新，", fields, "4]")));
   EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 3u);
+}
+
+// Memory runs out on every thread but the test's while a basket's call is out, its rows in hand, and a stop comes; then
+// it comes back. No thread dies, and each row ends placed in the table, waiting and never sent, or '7' with a line.
+TEST_P(OutOfMemory, OnEveryOtherThreadEndsNoThreadAndLosesNoRow) {
+  std::vector<Order> orders;
+  for (std::int32_t serial_no = 1; serial_no <= 20; ++serial_no) orders.push_back(Stock(serial_no));
+  database().Add(orders);
+  Read();
+  SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10), .stop_patience = {}});
+  std::optional<FailingAllocations> failing;
+  std::atomic<bool> in_call = false;
+  std::atomic<bool> passed = false;
+  during_call_ = [&] {
+    in_call = true;
+    while (!failing) std::this_thread::yield();
+  };
+  std::thread pass([&] {
+    try {
+      Pass();
+    } catch (...) {
+      // as at the top of a processing thread
+    }
+    passed = true;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return in_call.load(); }));
+  task_->RequestStop();
+  failing.emplace(FailingAllocations::Where::kOtherThreads);
+  const bool pass_ended = WaitUntil([&] { return passed && task_->log.MemoryRanOut(); });  // and the writer failed
+  failing.reset();
+  pass.join();
+  ASSERT_TRUE(pass_ended);
+  ASSERT_TRUE(WaitUntil([&] { return watchdog.FinishStop(); }));
+
+  EXPECT_EQ(Containing(host_->statuses, "[SessionWatch]内存不足").size(), 1u);
+  const std::string log = ErrorLog();
+  const std::string table = database().Outcomes();
+  const std::vector<std::string_view> outcomes = Split(table, ' ');
+  ASSERT_EQ(outcomes.size(), orders.size());
+  for (std::size_t row = 1; row <= outcomes.size(); ++row) {
+    const std::string_view outcome = outcomes[row - 1];
+    if (outcome == "7") {
+      EXPECT_THAT(log, HasSubstr(StrCat("[l_reentrust_serial_no=", row, "][c_reentrust_status=")));
+    } else {
+      EXPECT_EQ(outcome, StrCat("5:", 900 + row));
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/roles/passes.h"
+#include "engine/roles/session_watchdog.h"
 #include "engine/settings.h"
 #include "tests/engine/engine_test.h"
 #include "tests/harness/host_process.h"
@@ -71,6 +72,21 @@ TEST_P(Retry, ARowThatWaitsTooLongIsOnRecordAndEachChangeAfterGetsALine) {
   EXPECT_THAT(log, HasSubstr(StrCat("[Unsettled]委托已发送，尚未应答，委托结果未知", row, "7]")));
   EXPECT_THAT(log, HasSubstr(StrCat("[Unsettled]委托已下达", row, "5][l_new_entrust_serial_no=901]")));
   EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 3u);
+}
+
+// With no session left, a claimed row that waits for its retry still holds the stop until its line is written.
+TEST_P(Retry, ARowThatWaitsForItsRetryHoldsTheStopUntilItsLineIsWritten) {
+  gReentrustSetting.iCallSvcFailCount = 3;
+  db_.emplace(*task_, std::chrono::seconds(1));
+  replies_ = {{1, "down"}};
+  Process({Stock(1)});
+  ASSERT_EQ(task_->WaitingOrders(), 1u);
+  worker_.reset();
+  db_.reset();
+  task_->RequestStop();
+  SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10), .stop_patience = std::chrono::hours(1)});
+  ASSERT_TRUE(WaitUntil([&] { return watchdog.FinishStop(); }));
+  EXPECT_THAT(ErrorLogSoFar(), HasSubstr("[Unsettled]委托已发送但失败，等待重新发送：down"));
 }
 
 TEST_P(Retry, AfterTheStopAFailedCallIsGivenUpAndNothingMoreIsClaimed) {
