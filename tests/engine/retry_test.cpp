@@ -119,6 +119,30 @@ TEST_P(Retry, ARowWhoseClaimIsGoneFromTheTableIsNotSentAgain) {
   EXPECT_EQ(CountOccurrences(ErrorLog(), "[Unsettled]等待重新发送时撤补状态已被他人更改或记录已删除"), 9u);
 }
 
+using RetryOnServer = EngineTest;
+RUN_ON_POSTGRES(RetryOnServer);
+
+// A confirmation that raises an error sends nothing, so it is no attempt: the row waits as it was and is sent again. A
+// row whose claim the confirmation finds gone is said to be so, not as a failed statement.
+TEST_P(RetryOnServer, AFailedConfirmationIsNoAttemptAndAClaimFoundGoneIsSaidToBeSo) {
+  gReentrustSetting.iCallSvcFailCount = 2;
+  replies_ = {{1, "down"}};
+  Process({Stock(1), Stock(2)});
+  ASSERT_THAT(calls_, ElementsAre("svc_mlt_entr 1,2"));
+  database().FailNext(1, "treentrusts", "new.c_reentrust_status = '7' and new.l_reentrust_serial_no = 1", "P0001");
+  SetStatus("4", "2");
+  calls_.clear();
+  host_->statuses.clear();
+  Pass();
+  Pass();
+  EXPECT_THAT(calls_, ElementsAre("svc_mlt_entr 1"));
+  EXPECT_EQ(database().Outcomes(), "5:901 4");
+  EXPECT_THAT(host_->statuses,
+              ElementsAre(HasSubstr("撤补委托状态出错。"),
+                          HasSubstr("撤补序号为2的委托等待重新发送时撤补状态已被他人更改或记录已删除")));
+  EXPECT_THAT(Told(), testing::IsEmpty());
+}
+
 // Set back to '6' during the wait, so that it is sent again, a row is not given up by the stop; the row beside it is.
 TEST_P(Retry, ARowSetBackToWaitingIsLeftWaitingByTheStop) {
   gReentrustSetting.iCallSvcFailCount = 3;

@@ -48,10 +48,11 @@ std::optional<std::string> Pack(Worker& worker, Row& row, Legs& legs) {
 }
 
 bool Claim(Worker& worker, Row& row) {
+  const bool requeued = row->requeued;
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, *row);
   if (IsOurs(*row)) return true;
-  if (!error && worker.task.FStop) {
-    Release(worker, std::move(row));  // the stop has left it waiting
+  if (!error && (worker.task.FStop || requeued)) {
+    Release(worker, std::move(row));  // the stop has left it waiting, or its confirmation found it gone, and said so
     return false;
   }
   const std::string text = ReportFailure(worker, *row, "更新套利撤补委托状态出错", error.value_or(""));

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/process/call.h"
 #include "engine/process/dispatch.h"
 #include "engine/process/dispatch_steps.h"
@@ -39,20 +41,21 @@ std::optional<std::string> Pack(Worker& worker, Rows& rows, DealKind kind) {
 
 // Leaves in the list the rows that are ours to send.
 void Claim(Worker& worker, Rows& rows, DealKind kind) {
+  const bool any_claim = std::ranges::any_of(rows, [](const Row& row) { return !row->requeued; });
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, rows);
   if (!error) {
     for (Row& row : rows) {
       if (!row->claimed) Release(worker, std::move(row));
     }
     std::erase(rows, nullptr);
-    if (!rows.empty() || worker.task.FStop) return;  // during a stop the claim gives its rows back
+    // During a stop the claim gives its rows back; a confirmation that found its rows gone has said so.
+    if (!rows.empty() || worker.task.FStop || !any_claim) return;
   }
   const std::string text =
       StrCat(worker.Name(), "批量更新", BasketLabel(kind), "撤补委托状态出错,", error.value_or(""));
   worker.task.Report(StatusKind::kError, worker.Name(), "更新", BasketLabel(kind), "撤补委托状态出错。");
   worker.log().WriteErrorLog(Tag(worker), text);
-  SetListErrorMsg(rows, kClaimFailed);
-  ReDealEntrustData(worker, std::exchange(rows, {}), text, SvcKind::kBasket);
+  for (Row& row : std::exchange(rows, {})) SettleUnclaimed(worker, std::move(row), true, text, SvcKind::kBasket);
 }
 
 }  // namespace

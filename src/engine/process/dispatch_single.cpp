@@ -26,6 +26,7 @@ void ClaimAndCall(Worker& worker, Row& row, const std::string& request) {
   TaskLog& log = worker.log();
   const std::string tag = Tag(worker);
   log.WriteDetailLog(tag, "PackSingleSvc success, aEntrustData-PKG[", request, "]");
+  const bool requeued = row->requeued;
   const std::optional<std::string> error = UpdateReentrustStatus(worker.db, *row);
   if (IsOurs(*row) && worker.task.FStop) return Abandon(worker, std::move(row));
   if (IsOurs(*row)) {
@@ -34,7 +35,8 @@ void ClaimAndCall(Worker& worker, Row& row, const std::string& request) {
     log.WriteDetailLog(tag, "CallSingleService end-aEntrustData");
     return;
   }
-  if (!error && worker.task.FStop) return Release(worker, std::move(row));  // the stop has left it waiting
+  // The stop has left it waiting, or its confirmation found it gone, and said so.
+  if (!error && (worker.task.FStop || requeued)) return Release(worker, std::move(row));
   const std::string problem = StrCat("更新撤补委托状态出错,l_reentrust_serial_no=", row->l_reentrust_serial_no);
   const std::string text = StrCat(worker.Name(), "出错", problem, ",", error.value_or(""));
   worker.task.Report(StatusKind::kError, worker.Name(), problem);

@@ -24,9 +24,11 @@ inline std::optional<std::string> RequestOrReject(Worker& worker, Row& row, cons
   return std::nullopt;
 }
 
-// A claim that raised an error is a failed attempt. One that changed nothing means that the row is not ours.
+// A claim that raised an error is a failed attempt; a confirmation that did is none. One that changed nothing means
+// that the row is not ours.
 inline void SettleUnclaimed(Worker& worker, Row row, bool raised_error, std::string_view text, SvcKind kind) {
   if (!raised_error) return Release(worker, std::move(row));
+  if (row->claimed) return RetryConfirmation(worker, std::move(row), kind);
   row->vc_mc_error_msg = kClaimFailed;
   ReDealEntrustData(worker, std::move(row), text, kind);
 }

@@ -143,6 +143,11 @@ void Release(Worker& worker, Row row) {
   worker.task.FReEntrustSerialNoList.Remove4ReEntrustList(row->l_reentrust_serial_no);
 }
 
+void RetryConfirmation(Worker& worker, Row row, SvcKind kind) {
+  if (worker.task.FStop) return GiveUp(worker, std::move(row), SvcIdOf(kind));
+  Requeue(worker, std::move(row), kind);
+}
+
 void Recover(Worker& worker, Row row, std::string_view error_text, SvcKind kind) {
   if (!row->claimed) return Release(worker, std::move(row));
   ReDealEntrustData(worker, std::move(row), error_text, kind);

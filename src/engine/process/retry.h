@@ -22,6 +22,10 @@ void Reject(Worker& worker, Row row, const Rejection& rejection, SvcKind kind);
 // Forgets a row that this task has not claimed. If the table still has it waiting, a later query reads it again.
 void Release(Worker& worker, Row row);
 
+// For a claimed row whose confirmation raised an error: nothing was sent, so it is no attempt, and the row goes back to
+// the work list as it was. The stop gives it up.
+void RetryConfirmation(Worker& worker, Row row, SvcKind kind);
+
 // For a row that an error overtook before its call: a claimed one has failed an attempt, any other is released.
 void Recover(Worker& worker, Row row, std::string_view error_text, SvcKind kind);
 

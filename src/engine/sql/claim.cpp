@@ -144,6 +144,8 @@ void LetGoOfLostClaim(DbSession& db, TEntrustData& row) {
   row.claimed = false;
   row.requeued = false;
   db.PutOnRecord(row, "等待重新发送时撤补状态已被他人更改或记录已删除，本任务不再发送该委托，撤补状态以撤补表为准");
+  db.task().Report(StatusKind::kError, "[UpdateReentrustStatus]撤补序号为", row.l_reentrust_serial_no,
+                   "的委托等待重新发送时撤补状态已被他人更改或记录已删除，本任务不再发送该委托。");
 }
 
 std::optional<std::string> ConfirmOne(DbSession& db, TEntrustData& row) {
