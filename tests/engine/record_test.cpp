@@ -97,6 +97,27 @@ TEST_P(UnwritableErrorLog, HasTheHostTakeTheLinesUntilTheFileCanTakeThem) {
   EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 2u);
 }
 
+// A thread that comes back after the host heard that all is on record makes a newer line, which still reaches the host
+// while the error log cannot take it.
+TEST_P(UnwritableErrorLog, GivesTheHostLinesMadeAfterItSaidThatAllIsOnRecord) {
+  database().Add({Stock(1)});
+  Read();
+  TEntrustData row = *task_->FReEntrustOrderList.front();
+  row.claimed = true;
+  db_->Hold(row, Progress::kSent);
+  std::filesystem::create_directory(ErrorLogPath());
+  task_->RequestStop();
+  SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10), .stop_patience = {}});
+  ASSERT_TRUE(WaitUntil([&] { return watchdog.FinishStop(); }));
+
+  row.c_reentrust_status = kDone;
+  row.l_new_entrust_serial_no = 901;
+  db_->Hold(row, Progress::kSettling);
+  ASSERT_TRUE(WaitUntil([&] { return !Containing(host_->statuses, "[l_new_entrust_serial_no=901]").empty(); }));
+  EXPECT_THAT(Containing(host_->statuses, "[错误日志]"),
+              ElementsAre(HasSubstr("委托已发送，尚未应答"), HasSubstr("[Unsettled]委托已下达，撤补表尚未更新")));
+}
+
 // Each line's own fate counts: one that the host did not take is handed over at a later round, and until it has been
 // taken the record is not whole, although the host has taken later lines.
 TEST_P(UnwritableErrorLog, HandsALineThatTheHostDidNotTakeOverAgain) {
