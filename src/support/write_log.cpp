@@ -160,11 +160,17 @@ void TQvWriteLog::Core::WriteQueued() noexcept {
           pending.Push({std::string(kOwnCategory), LineOf(StrCat("WriteLog失败:", error.what()), 0)});
         }
       }
-      WriteRecords();  // a long spell of failing lines must not keep the records waiting
+      // A long spell of ordinary lines must not keep the records waiting; records that failed wait for the next cycle.
+      if (!RecordsFailed()) WriteRecords();
     }
   } catch (...) {
     memory_ran_out = true;  // all else is caught above; an ordinary line may be lost, and a record is still in place
   }
+}
+
+bool TQvWriteLog::Core::RecordsFailed() const {
+  const std::lock_guard lock(records_mutex);
+  return failing;
 }
 
 void TQvWriteLog::Core::WriteRecords() {

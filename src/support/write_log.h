@@ -102,6 +102,7 @@ class TQvWriteLog {
     // The writer's cycle. A failed allocation leaves each record where it was, for the next cycle.
     void WriteQueued() noexcept;
     void WriteRecords();
+    bool RecordsFailed() const;
     // Writes one run of records of a category; false when it failed.
     bool WriteRun();
     void Append(const TLogMessage& message);
