@@ -16,8 +16,9 @@
 // The disk's side of a write: a test may hold it back, as a slow disk would.
 namespace {
 
+// Never destroyed: a writer that the test leaves blocked may come back to them while the process ends.
 std::mutex disk_mutex;
-std::condition_variable disk_changed;
+std::condition_variable& disk_changed = *new std::condition_variable;
 bool disk_held = false;
 int syncs_waiting = 0;
 
