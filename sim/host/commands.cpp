@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "console.h"
+#include "guard.h"
 #include "platform/library.h"
 #include "sim/message_centre/control.h"
 #include "support/text.h"
@@ -57,19 +57,22 @@ struct CommandReader::Shared {
   std::optional<Commands> commands;  // none once the owner is gone
 };
 
-// A read of standard input cannot be interrupted, so the thread is left to end with the process.
+// A read of standard input cannot be interrupted, so the thread is left to end with the process. A line that memory
+// cannot hold is thrown as such, and skipped.
 CommandReader::CommandReader(Commands commands) : shared_(std::make_shared<Shared>()) {
   shared_->commands = std::move(commands);
   std::ios::sync_with_stdio(false);  // else the waiting thread would hold a lock that exit() wants
   std::cin.tie(nullptr);
+  std::cin.exceptions(std::ios::badbit);
   std::thread([shared = shared_] {
-    for (std::string line; std::getline(std::cin, line);) {
-      const std::lock_guard lock(shared->mutex);
-      try {
-        if (shared->commands) CarryOut(line, *shared->commands);
-      } catch (const std::exception& error) {
-        PrintError(error.what());
-      }
+    for (bool more = true; more;) {
+      Guard([&] {
+        std::cin.clear();
+        std::string line;
+        more = static_cast<bool>(std::getline(std::cin, line));
+        const std::lock_guard lock(shared->mutex);
+        if (more && shared->commands) CarryOut(line, *shared->commands);
+      });
     }
   }).detach();
 }

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "event_loop.h"
+#include "guard.h"
 #include "platform/posix/message_queue.h"
 #include "platform/window.h"
 
@@ -19,7 +20,7 @@ class QtEventLoop final : public EventLoop {
  public:
   QtEventLoop() {
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&messages_, &QSocketNotifier::activated, platform::DispatchMessages);
+    QObject::connect(&messages_, &QSocketNotifier::activated, [] { Guard(platform::DispatchMessages); });
   }
 
   bool HasDisplay() const override { return QApplication::platformName() != QLatin1String("offscreen"); }

@@ -1,6 +1,7 @@
 #include "host.h"
 
 #include "console.h"
+#include "guard.h"
 #include "sim/message_centre/control.h"
 #include "support/soh_packet.h"
 #include "support/text.h"
@@ -15,6 +16,8 @@ void PrintUserMessage(const platform::CopyData& copy) {
     packet.SetBuffer(payload.substr(1, payload.size() - 2));  // between the prefix and the NUL
     PrintEvent(StrCat("message ", packet.FieldByName("Receiver").AsString(), ' ',
                       packet.FieldByName("MsgContent").AsString()));
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& error) {
     PrintError(StrCat("unreadable user message: ", error.what()));
   }
@@ -55,7 +58,8 @@ void Host::Load() {
   if (init(&record_) != 1) throw std::runtime_error("the task cannot start: " + init_error_);
 }
 
-std::intptr_t Host::OnMessage(const platform::Message& message) const {
+// Must not throw: the task's threads wait for its answers.
+std::intptr_t Host::OnMessage(const platform::Message& message) noexcept {
   switch (message.id) {
     case WM_HOST_MAINHANDLE:
       return static_cast<std::intptr_t>(window_.handle());
@@ -63,12 +67,11 @@ std::intptr_t Host::OnMessage(const platform::Message& message) const {
       return threads_;
     case WM_HOST_STATUS: {
       const auto& status = *reinterpret_cast<const THostStatusBlock*>(message.wparam);
-      PrintEvent(StrCat("status ", status.Kind, ' ', status.Text));
       if (status.Kind == 6 && std::string_view(status.Text).starts_with(TASK_STOP_RECORDED_TEXT)) stop_recorded_ = true;
-      return 0;
+      return statuses_.Take(status);
     }
     case platform::kCopyDataMessage:
-      PrintUserMessage(*reinterpret_cast<const platform::CopyData*>(message.lparam));
+      Guard([&] { PrintUserMessage(*reinterpret_cast<const platform::CopyData*>(message.lparam)); });
       return 1;
     default:
       return 0;

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <vector>
 
+#include "console.h"
 #include "options.h"
 #include "platform/library.h"
 #include "platform/shared_memory.h"
 #include "platform/window.h"
 #include "reentrust/messages.h"
+#include "status_texts.h"
 
 namespace reentrust::sim {
 
@@ -39,7 +41,7 @@ class Host {
     void (*destroy)(void*);
   };
 
-  std::intptr_t OnMessage(const platform::Message& message) const;
+  std::intptr_t OnMessage(const platform::Message& message) noexcept;
 
   const std::int32_t threads_;
   platform::Window window_;  // main form, main handle and HostWnd in one
@@ -51,7 +53,8 @@ class Host {
   RunTollvaneFunction* run_ = nullptr;
   std::vector<Owned> owned_;
   std::string init_error_;
-  mutable std::atomic<bool> stop_recorded_ = false;
+  StatusTexts statuses_{StandardOutput()};
+  std::atomic<bool> stop_recorded_ = false;
 };
 
 }  // namespace reentrust::sim

@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "console.h"
 #include "event_loop.h"
+#include "guard.h"
 #include "host.h"
 #include "stop_deadline.h"
 #include "support/text.h"
@@ -57,12 +58,14 @@ bool RunTask(const Host& host, EventLoop& loop, std::int32_t thread_count) {
   std::atomic<std::int32_t> running = thread_count;
   std::atomic<bool> failed = false;
   std::atomic<bool> first_returned = false;
-  StopDeadline deadline(kStopDeadline, stop_requested, running, [&] { return first_returned || host.StopRecorded(); });
+  StopDeadline deadline(
+      kStopDeadline, stop_requested, running, [&] { return first_returned || host.StopRecorded(); },
+      [] { return StandardOutput().HeldRecords(); });
   std::vector<std::jthread> threads;
   try {
     for (std::int32_t index = 1; index <= thread_count; ++index) {
       threads.emplace_back([&, index] {
-        host.RunThread(index);
+        Guard([&] { host.RunThread(index); });
         if (index == 1 && !stop_requested) failed = true;  // thread 1 lasts as long as the task does
         if (index == 1) first_returned = true;
         --running;
@@ -70,21 +73,25 @@ bool RunTask(const Host& host, EventLoop& loop, std::int32_t thread_count) {
       });
     }
   } catch (const std::exception& error) {
-    PrintError(StrCat("cannot make thread ", threads.size() + 1, " of ", thread_count, " for the task (", error.what(),
-                      "); it is stopped"));
+    Guard([&] {
+      PrintError(StrCat("cannot make thread ", threads.size() + 1, " of ", thread_count, " for the task (",
+                        error.what(), "); it is stopped"));
+    });
     running -= thread_count - static_cast<std::int32_t>(threads.size());
     failed = true;
     stop_requested = true;
   }
   loop.RunUntil([&] {
     deadline.Beat();
-    if (stop_on_close && !monitor.IsVisible(monitor.Form)) stop_requested = true;
-    // Again and again, because a stop that comes before thread 1 has started is lost.
-    if (stop_requested && platform::Send(host.task_window(), {WM_TASK_STOP}) != 0) deadline.Begin();
+    Guard([&] {
+      if (stop_on_close && !monitor.IsVisible(monitor.Form)) stop_requested = true;
+      // Again and again, because a stop that comes before thread 1 has started is lost.
+      if (stop_requested && platform::Send(host.task_window(), {WM_TASK_STOP}) != 0) deadline.Begin();
+    });
     return running == 0 || deadline.Passed();
   });
-  platform::DispatchMessages();
-  deadline.Finish([&] { PrintMonitor(monitor); });
+  Guard(platform::DispatchMessages);
+  deadline.Finish([&] { Guard([&] { PrintMonitor(monitor); }); });
   return !failed;
 }
 
@@ -98,6 +105,7 @@ int Run(const Options& options) {
 #ifdef SIGHUP
   std::signal(SIGHUP, RequestStop);  // the terminal has gone, and with it the output, but not the orders in hand
 #endif
+  StartOutput();
   const std::unique_ptr<EventLoop> loop = MakeEventLoop();
   Host host(options);
   host.Load();
@@ -109,15 +117,17 @@ int Run(const Options& options) {
 }  // namespace
 
 int Main(std::span<char* const> arguments) {
+  int status = 1;
   try {
-    return Run(ParseOptions(arguments));
+    status = Run(ParseOptions(arguments));
   } catch (const std::invalid_argument& error) {
-    PrintError(StrCat(error.what(), " (see --help)"));
-    return 2;
+    Guard([&] { PrintError(StrCat(error.what(), " (see --help)")); });
+    status = 2;
   } catch (const std::exception& error) {
     PrintError(error.what());
-    return 1;
   }
+  FinishOutput();
+  return status;
 }
 
 }  // namespace reentrust::sim

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "console.h"
+#include "guard.h"
 #include "support/text.h"
 
 namespace reentrust::sim {
@@ -20,12 +21,20 @@ constexpr std::chrono::milliseconds kGrace(500);
 }  // namespace
 
 StopDeadline::StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& stop_requested,
-                           const std::atomic<std::int32_t>& running, std::function<bool()> on_record)
+                           const std::atomic<std::int32_t>& running, std::function<bool()> on_record,
+                           std::function<std::size_t()> held_records)
     : limit_(limit),
       stop_requested_(stop_requested),
       running_(running),
       on_record_(std::move(on_record)),
-      watch_([this](const std::stop_token& finished) { Watch(finished); }) {}
+      held_records_(std::move(held_records)),
+      watch_([this](const std::stop_token& finished) {
+        // A step that fails, as for want of memory, is taken again; what was said is not said twice.
+        while (!Guard([&] { Watch(finished); })) {
+          std::unique_lock lock(mutex_);
+          changed_.wait_for(lock, finished, kLookInterval, [] { return false; });
+        }
+      }) {}
 
 void StopDeadline::Begin() {
   {
@@ -42,35 +51,51 @@ void StopDeadline::Finish(const std::function<void()>& last_lines) {
 }
 
 void StopDeadline::Watch(const std::stop_token& finished) {
-  const auto never = [] { return false; };
-  std::optional<Clock::time_point> asked;
-  bool said = false;
   std::unique_lock lock(mutex_);
-  while (!begun_ && !finished.stop_requested()) {
-    if (stop_requested_ && !asked) asked = Clock::now();
-    if (asked && !said && Clock::now() - *asked >= kStopDelivery) {
-      SayWhatTheStopWaitsFor(*asked);
-      said = true;
-    }
-    changed_.wait_for(lock, finished, kLookInterval, [&] { return begun_.has_value(); });
-  }
+  WaitForTheStop(lock, finished);
   if (finished.stop_requested()) return;
-  changed_.wait_until(lock, finished, *begun_ + limit_, never);
-  const auto returned_or_recorded = [&] { return running_ == 0 || on_record_(); };
-  if (!returned_or_recorded()) {
-    PrintError(StrCat(running_.load(), " of the task's threads have not returned ", limit_.count(),
-                      " s after the stop; the host ends when the task says that what they hold is on record"));
-    while (!changed_.wait_for(lock, finished, kLookInterval, returned_or_recorded)) {
-      if (finished.stop_requested()) return;
-    }
-  }
+  changed_.wait_until(lock, finished, *begun_ + limit_, [] { return false; });
+  WaitForTheRecord(lock, finished);
   if (finished.stop_requested() || running_ == 0) return;
   passed_ = true;
-  changed_.wait_for(lock, finished, kGrace, never);
+  changed_.wait_for(lock, finished, kGrace, [] { return false; });
   if (finished.stop_requested()) return;
   lock.unlock();
   const std::lock_guard ending(ending_);
   if (running_ > 0) End();
+}
+
+void StopDeadline::WaitForTheStop(std::unique_lock<std::mutex>& lock, const std::stop_token& finished) {
+  while (!begun_ && !finished.stop_requested()) {
+    if (stop_requested_ && !asked_) asked_ = Clock::now();
+    if (asked_ && !said_window_ && Clock::now() - *asked_ >= kStopDelivery) {
+      said_window_ = true;
+      SayWhatTheStopWaitsFor(*asked_);
+    }
+    changed_.wait_for(lock, finished, kLookInterval, [&] { return begun_.has_value(); });
+  }
+}
+
+// Until the threads have returned, or the task has said that what they hold is on record and the host's output has
+// written every line of the record that it was given.
+void StopDeadline::WaitForTheRecord(std::unique_lock<std::mutex>& lock, const std::stop_token& finished) {
+  while (running_ > 0 && !finished.stop_requested()) {
+    const bool recorded = on_record_();
+    const std::size_t held = recorded ? held_records_() : 0;
+    if (recorded && held == 0) return;
+    if (!recorded && !said_task_) {
+      said_task_ = true;
+      PrintError(StrCat(running_.load(), " of the task's threads have not returned ", limit_.count(),
+                        " s after the stop; the host ends when the task says that what they hold is on record"));
+    } else if (recorded && !said_output_) {
+      said_output_ = true;
+      PrintError(
+          StrCat("the task has said that what its threads hold is on record, but the host's own output still "
+                 "holds ",
+                 held, " lines of the record that it has not written; the host ends once it has written them"));
+    }
+    changed_.wait_for(lock, finished, kLookInterval, [] { return false; });
+  }
 }
 
 void StopDeadline::SayWhatTheStopWaitsFor(Clock::time_point asked) {
@@ -85,9 +110,12 @@ void StopDeadline::SayWhatTheStopWaitsFor(Clock::time_point asked) {
 }
 
 void StopDeadline::End() const {
-  PrintError(StrCat(running_.load(), " of the task's threads did not return within ", limit_.count(),
-                    " s of the stop; the task has said that what they held is on record: in its error log, or in the "
-                    "status lines above"));
+  Guard([&] {
+    PrintError(StrCat(running_.load(), " of the task's threads did not return within ", limit_.count(),
+                      " s of the stop; the task has said that what they held is on record: in its error log, or in the "
+                      "status lines above"));
+  });
+  FinishOutput();
   std::_Exit(1);  // they are still in the module, which must stay loaded
 }
 

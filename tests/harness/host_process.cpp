@@ -29,6 +29,25 @@ HostProcess::~HostProcess() {
   close(input_);
 }
 
+void HostProcess::BlockOutput() {
+  int ends[2];
+  platform::Checked(pipe2(ends, O_CLOEXEC), "pipe2");
+  output_read_.emplace(ends[0]);
+  output_write_.emplace(ends[1]);
+  platform::Checked(fcntl(ends[1], F_SETPIPE_SZ, 4096), "fcntl");
+  output_write_->WriteAll(std::string(platform::Checked(fcntl(ends[1], F_GETPIPE_SZ), "fcntl"), '\n'));
+}
+
+void HostProcess::UnblockOutput() {
+  reader_ = std::jthread([this] {
+    char bytes[4096];
+    for (ssize_t size; (size = read(output_read_->get(), bytes, sizeof bytes)) > 0;) {
+      const std::lock_guard lock(piped_mutex_);
+      piped_.append(bytes, static_cast<std::size_t>(size));
+    }
+  });
+}
+
 void HostProcess::Start(std::vector<std::string> arguments, std::vector<std::string> variables) {
   arguments.insert(arguments.begin(), folder_ / "reentrust-host");
   variables.push_back("REENTRUST_SIM_JOURNAL=" + (folder_ / "journal").string());
@@ -42,12 +61,13 @@ void HostProcess::Start(std::vector<std::string> arguments, std::vector<std::str
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, read_end.get(), STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (folder_ / "output").c_str(), O_WRONLY | O_CREAT | O_APPEND,
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder_ / "output").c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                    0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output_write_ ? output_write_->get() : STDERR_FILENO, STDOUT_FILENO);
   const int error = posix_spawn(&pid_, arguments[0].c_str(), &actions, nullptr, Pointers(arguments).data(),
                                 Pointers(variables).data());
   posix_spawn_file_actions_destroy(&actions);
+  output_write_.reset();  // so that its reader finds the end once the host has gone
   if (error) throw std::system_error(error, std::generic_category(), "posix_spawn");
 }
 
@@ -82,7 +102,10 @@ int HostProcess::Stop(int signal) {
   return Wait();
 }
 
-std::string HostProcess::Output() const { return platform::Utf8ToGbk(FileContents(folder_ / "output")); }
+std::string HostProcess::Output() const {
+  const std::lock_guard lock(piped_mutex_);
+  return platform::Utf8ToGbk(FileContents(folder_ / "output") + piped_);
+}
 
 bool HostProcess::WaitForOutput(std::string_view text, std::size_t times) const {
   return WaitUntil([&] { return CountOccurrences(Output(), text) >= times; });

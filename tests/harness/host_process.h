@@ -3,8 +3,13 @@
 #include <sys/types.h>
 
 #include <csignal>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/posix/descriptor.h"
 
 #include "tests/harness/test_database.h"
 
@@ -28,6 +33,10 @@ class HostProcess {
   // For changes before the start.
   const std::filesystem::path& folder() const { return folder_.path(); }
 
+  // For the next start: standard output goes to a pipe that is full, and that nothing reads until UnblockOutput.
+  void BlockOutput();
+  void UnblockOutput();
+
   // `variables` are NAME=VALUE, added to the environment.
   void Start(std::vector<std::string> arguments, std::vector<std::string> variables = {});
 
@@ -45,7 +54,7 @@ class HostProcess {
 
   pid_t pid() const { return pid_; }
 
-  // Standard output and standard error so far, in GBK.
+  // Standard output and standard error so far, in GBK; of a blocked output, what has been read of it.
   std::string Output() const;
   [[nodiscard]] bool WaitForOutput(std::string_view text, std::size_t times = 1) const;
 
@@ -56,6 +65,10 @@ class HostProcess {
   TempFolder folder_;
   pid_t pid_ = 0;
   int input_ = -1;
+  std::optional<platform::Descriptor> output_read_, output_write_;  // of a blocked output
+  mutable std::mutex piped_mutex_;
+  std::string piped_;    // what has been read of it
+  std::jthread reader_;  // reads it, once unblocked, until the host has gone
 };
 
 std::size_t CountOccurrences(std::string_view text, std::string_view part);

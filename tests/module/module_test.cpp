@@ -213,6 +213,36 @@ TEST_P(Host, SaysWhichSettingLeavesAKindOfOrderUnprocessed) {
   }
 }
 
+// Standard output is a pipe that nothing reads. The task goes on, the host says why its output waits, and a stop ends
+// it at once, saying what it could not write; or the pipe is read after all, and then it has every line, once.
+TEST_P(Host, GoesOnWhileNothingReadsItsOutputAndWritesEveryLineOnceItCan) {
+  for (const bool read : {false, true}) {
+    HostProcess host;
+    host.BlockOutput();
+    host.Start({"--database", database().connection_string()});
+    ASSERT_TRUE(host.WaitForOutput("reentrust-host: standard output has not taken a write for 3 s")) << read;
+    const Order order = Stock(read ? 2 : 1);
+    database().Add({order});
+    host.Push(order);
+    EXPECT_TRUE(WaitUntil([&] { return database().Unsettled() == 0; })) << read;
+    if (read) {
+      host.UnblockOutput();
+      EXPECT_TRUE(host.WaitForOutput("reentrust-host: standard output has caught up"));
+    }
+    EXPECT_EQ(host.Stop(), 0) << read;
+    const std::string output = host.Output();
+    EXPECT_EQ(CountOccurrences(output, "reentrust-host: standard output"), 2u) << output;
+    EXPECT_EQ(Contains(output, "reentrust-host: standard output would not take the host's last texts"), !read)
+        << output;
+    if (!read) continue;
+    for (const std::string_view line :
+         {"status 5 线程[1]，初始化成功。", "status 5 线程[7]，撤补服务组合套利委托处理线程开始运行。",
+          "status 5 线程[7]，撤补服务组合套利委托处理结束运行。", "monitor basket 0 1 1 0"})
+      EXPECT_EQ(CountOccurrences(output, StrCat('\n', line, '\n')), 1u) << line;
+  }
+  EXPECT_EQ(database().Outcomes(), "5:900001 5:900001");  // each host has its own stand-in services
+}
+
 // The dynamic loader reports each library that it unmaps.
 TEST_P(Host, TheModuleUnloadsUnlessTheMessagingLibraryKeepsItsCallbacks) {
   for (const bool kept : {false, true}) {

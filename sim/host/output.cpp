@@ -1,0 +1,179 @@
+#include "output.h"
+
+#include "guard.h"
+#include "support/text.h"
+
+namespace reentrust::sim {
+namespace {
+
+constexpr std::chrono::seconds kRetryAfter(1);
+
+constexpr std::string_view kMemoryText =
+    "reentrust-host: memory ran out; the host skipped what needed it, and answered a status text that it could not "
+    "take as not yet kept, so that the task sends it again\n";
+
+}  // namespace
+
+Output::Output(std::string name, Sink sink, Tell tell)
+    : name_(std::move(name)), sink_(std::move(sink)), tell_(std::move(tell)) {}
+
+Output::~Output() {
+  for (std::jthread* thread : {&writer_, &watch_}) thread->request_stop();
+  changed_.notify_all();
+}
+
+void Output::Start() {
+  std::jthread writer([this](const std::stop_token& stop) { Write(stop); });
+  std::jthread watch([this](const std::stop_token& stop) { Watch(stop); });
+  const std::lock_guard lock(mutex_);
+  writer_ = std::move(writer);
+  watch_ = std::move(watch);
+  started_ = true;
+  changed_.notify_all();
+}
+
+std::uint64_t Output::Add(std::string line, bool record) {
+  Lock lock(mutex_);
+  lines_.push_back({added_ + 1, std::move(line), record});
+  held_records_ += record;
+  const std::uint64_t number = ++added_;
+  if (started_) {
+    changed_.notify_all();
+  } else {
+    while (!lines_.empty() && !writing_ && WriteSome(lock)) {  // a thread that writes already goes on to this one
+    }
+  }
+  return number;
+}
+
+bool Output::AwaitWritten(std::uint64_t number) {
+  Lock lock(mutex_);
+  if (started_ && !troubled_) changed_.wait_for(lock, kShortWait, [&] { return written_ >= number || troubled_; });
+  return written_ >= number;
+}
+
+std::size_t Output::HeldRecords() const {
+  const std::lock_guard lock(mutex_);
+  return held_records_;
+}
+
+void Output::NoteMemoryRanOut() noexcept {
+  Lock lock(mutex_);
+  if (memory_note_ != MemoryNote::kNone) return;
+  memory_note_ = MemoryNote::kDue;
+  if (started_) return changed_.notify_all();
+  memory_note_ = MemoryNote::kSaid;
+  lock.unlock();
+  WriteAll(kMemoryText);
+}
+
+std::size_t Output::Finish() {
+  Lock lock(mutex_);
+  if (!started_) return lines_.size();  // each was tried as it came
+  const std::uint64_t refusals = refusals_;
+  retry_now_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return lines_.empty() || blocked_ || refusals_ != refusals; });
+  return lines_.size();
+}
+
+void Output::Write(const std::stop_token& stop) { RunRounds(stop, &Output::WriteRound); }
+
+void Output::WriteRound(Lock& lock, const std::stop_token& stop) {
+  const auto note_due = [&] { return memory_note_ == MemoryNote::kDue && offset_ == 0; };
+  changed_.wait(lock, stop, [&] { return note_due() || !lines_.empty(); });
+  if (stop.stop_requested()) return;
+  if (note_due()) {
+    memory_note_ = MemoryNote::kSaid;
+    lock.unlock();
+    return WriteAll(kMemoryText);
+  }
+  if (WriteSome(lock)) return;
+  changed_.wait_for(lock, stop, kRetryAfter, [&] { return retry_now_; });
+  retry_now_ = false;
+}
+
+void Output::Watch(const std::stop_token& stop) { RunRounds(stop, &Output::WatchRound); }
+
+void Output::WatchRound(Lock& lock, const std::stop_token& stop) {
+  changed_.wait(lock, stop, [&] { return writing_ && !blocked_; });
+  const std::uint64_t write = writes_;
+  const auto returned = [&] { return !writing_ || writes_ != write; };
+  if (changed_.wait_until(lock, stop, write_began_ + kBlockedAfter, returned) || stop.stop_requested()) return;
+  blocked_ = true;
+  changed_.notify_all();
+  BeginTrouble(lock, StrCat("has not taken a write for ", kBlockedAfter.count(), " s"));
+  changed_.wait(lock, stop, returned);
+}
+
+// The lock is the round's own, so that it is free again before a failure is said. One that fails again and again, as
+// while memory is short, is tried once a pause.
+void Output::RunRounds(const std::stop_token& stop, void (Output::*round)(Lock&, const std::stop_token&)) {
+  while (!stop.stop_requested()) {
+    if (Guard([&] {
+          Lock lock(mutex_);
+          (this->*round)(lock, stop);
+        }))
+      continue;
+    Lock lock(mutex_);
+    changed_.wait_for(lock, stop, kRetryAfter, [] { return false; });
+  }
+}
+
+bool Output::WriteSome(Lock& lock) {
+  const Line& line = lines_.front();
+  const std::string_view rest = std::string_view(line.bytes).substr(offset_);
+  writing_ = true;
+  ++writes_;
+  write_began_ = Clock::now();
+  changed_.notify_all();
+  lock.unlock();
+  const platform::WriteOutcome outcome = sink_(rest);
+  lock.lock();
+  writing_ = blocked_ = false;
+  changed_.notify_all();
+  if (outcome.error) {
+    ++refusals_;
+    BeginTrouble(lock, StrCat("fails (", outcome.error.message(), ')'));
+    return false;
+  }
+  offset_ += outcome.written;
+  if (offset_ < line.bytes.size()) return true;
+  offset_ = 0;
+  written_ = line.number;
+  held_records_ -= line.record;
+  lines_.pop_front();
+  if (lines_.empty() && troubled_) EndTrouble(lock);
+  return true;
+}
+
+void Output::WriteAll(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const platform::WriteOutcome outcome = sink_(bytes);
+    if (outcome.error) return;
+    bytes.remove_prefix(outcome.written);
+  }
+}
+
+void Output::BeginTrouble(Lock& lock, std::string_view why) {
+  if (troubled_) return;
+  troubled_ = true;
+  changed_.notify_all();
+  Say(lock, StrCat(name_, ' ', why, "; the host keeps the texts for it, ", lines_.size(),
+                   " so far, and writes them once it can"));
+}
+
+void Output::EndTrouble(Lock& lock) {
+  troubled_ = false;
+  Say(lock, StrCat(name_, " has caught up: the host has written all the texts that it kept"));
+}
+
+// Without the lock, so that texts can be given meanwhile.
+void Output::Say(Lock& lock, const std::string& text) const {
+  if (!tell_) return;
+  lock.unlock();
+  tell_(text);
+  lock.lock();
+}
+
+}  // namespace reentrust::sim
