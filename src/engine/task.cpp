@@ -161,8 +161,12 @@ bool TTranReentrustTask::SubscribeAndWatch() {
   state_.Report(StatusKind::kThread, "线程[1]，初始化成功。");
   state_.FInitDone = true;
   while (!state_.FStop) {
-    subscription.KeepAlive();
-    ReportBlockingSettings();  // the dialog loads them again
+    try {
+      subscription.KeepAlive();
+      ReportBlockingSettings();  // the dialog loads them again
+    } catch (const std::bad_alloc&) {
+      state_.sessions.OutOfMemory();  // and the next round tries again
+    }
     Delay(kWatchdogPause);
   }
   log_.WriteDetailLog("线程[1]处理线程开始释放对象");

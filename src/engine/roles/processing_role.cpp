@@ -43,7 +43,11 @@ void Process(TaskState& task, int index, const TuxedoClient& client, std::string
   ConnectedSession session(task, index, routine, client);
   Worker worker{task, index, db, session.services(), GetServiceLibrary(), task.Parameters()};
   while (!task.FStop) {
-    run_pass(worker);
+    try {
+      run_pass(worker);
+    } catch (const std::bad_alloc&) {
+      task.sessions.OutOfMemory();  // the watch has what the pass had, and the next pass goes on
+    }
     Delay(kPassPause);
   }
   // Every thread does this after its own last pass, so whichever queued a retry last also finds it.

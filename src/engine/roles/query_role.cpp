@@ -26,6 +26,9 @@ class QueryThread {
       try {
         ReadIfDue();
         Delay(kCyclePause);
+      } catch (const std::bad_alloc&) {
+        task_.sessions.OutOfMemory();  // a row that was not queued is read again at the next start
+        Delay(kErrorPause);
       } catch (const std::exception& error) {
         ReportError(error.what());
         if (db::IsInterrupted(error)) last_read_.reset();  // the push that it was to answer is gone
