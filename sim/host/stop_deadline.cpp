@@ -81,18 +81,19 @@ void StopDeadline::WaitForTheStop(std::unique_lock<std::mutex>& lock, const std:
 void StopDeadline::WaitForTheRecord(std::unique_lock<std::mutex>& lock, const std::stop_token& finished) {
   while (running_ > 0 && !finished.stop_requested()) {
     const bool recorded = on_record_();
-    const std::size_t held = recorded ? held_records_() : 0;
+    const std::size_t held = held_records_();
     if (recorded && held == 0) return;
-    if (!recorded && !said_task_) {
+    // Lines that only the host holds keep the task from saying that all is on record, too: the host waits for its
+    // output, not for the task.
+    if (held > 0 && !said_output_) {
+      said_output_ = true;
+      PrintError(StrCat(recorded ? "the task has said that what its threads hold is on record, but " : "",
+                        "the host's own output still holds ", held,
+                        " lines of the record that it has not written; the host ends once it has written them"));
+    } else if (held == 0 && !recorded && !said_task_) {
       said_task_ = true;
       PrintError(StrCat(running_.load(), " of the task's threads have not returned ", limit_.count(),
                         " s after the stop; the host ends when the task says that what they hold is on record"));
-    } else if (recorded && !said_output_) {
-      said_output_ = true;
-      PrintError(
-          StrCat("the task has said that what its threads hold is on record, but the host's own output still "
-                 "holds ",
-                 held, " lines of the record that it has not written; the host ends once it has written them"));
     }
     changed_.wait_for(lock, finished, kLookInterval, [] { return false; });
   }
