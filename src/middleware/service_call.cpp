@@ -5,6 +5,7 @@
 
 #include "platform/library.h"
 #include "platform/process.h"
+#include "support/left_at_process_end.h"
 #include "support/text_out.h"
 #include "support/write_log_ex.h"
 
@@ -12,7 +13,7 @@ namespace reentrust {
 namespace {
 
 std::mutex log_mutex;
-std::optional<TqvWriteLogEx> call_log;
+LeftAtProcessEnd<std::optional<TqvWriteLogEx>> call_log;  // its destructor waits for the log's threads
 
 template <typename Function>
 Function* Require(const platform::Library& library, const char* name) {
@@ -80,13 +81,13 @@ void TraceServiceCall(const std::string& service) {
 
 void WriteCallServiceLog(std::string_view text) {
   const std::lock_guard lock(log_mutex);
-  if (!call_log) call_log.emplace("CallService", "", 200.0, "");
-  call_log->WriteLog(text, "", 0);
+  if (!*call_log) call_log->emplace("CallService", "", 200.0, "");
+  (*call_log)->WriteLog(text, "", 0);
 }
 
 void ReleaseCallServiceLog() {
   const std::lock_guard lock(log_mutex);
-  call_log.reset();
+  call_log->reset();
 }
 
 }  // namespace reentrust

@@ -20,4 +20,9 @@ std::filesystem::path ModulePath();
 // Empty when the variable is not set.
 std::string EnvironmentValue(const char* name);
 
+// Whether the process has begun to end while the calling module is loaded. On Windows its other threads have then been
+// ended wherever they were, with whatever locks they held, so no object of static storage may join one or wait for
+// one. On Linux the other threads run on until the process has ended, and this stays false.
+bool ProcessEnding();
+
 }  // namespace reentrust::platform

@@ -5,6 +5,7 @@
 #include "database/connection.h"
 #include "support/delay.h"
 #include "support/host_link.h"
+#include "support/left_at_process_end.h"
 #include "support/text.h"
 
 namespace reentrust {
@@ -17,16 +18,19 @@ struct TLockAdoQuery {
   std::optional<db::Connection> connection;
   std::optional<std::string> failure;  // of the last call
   std::atomic<const db::Connection*> watched = nullptr;
-} shared_query;
+};
+
+// Closing the connection waits for the driver, which a thread that has been ended may have left locked.
+LeftAtProcessEnd<TLockAdoQuery> shared_query;
 
 }  // namespace
 
 std::optional<std::string> QueryScalar(const std::string& sql, const std::atomic<bool>& stopping) {
-  const std::lock_guard lock(shared_query.mutex);
-  if (stopping && shared_query.failure) throw db::Error(*shared_query.failure);
-  shared_query.failure.reset();
-  if (!shared_query.connection) shared_query.watched = &shared_query.connection.emplace(GetConnectionString());
-  db::Connection& connection = *shared_query.connection;
+  const std::lock_guard lock(shared_query->mutex);
+  if (stopping && shared_query->failure) throw db::Error(*shared_query->failure);
+  shared_query->failure.reset();
+  if (!shared_query->connection) shared_query->watched = &shared_query->connection.emplace(GetConnectionString());
+  db::Connection& connection = *shared_query->connection;
   try {
     connection.Open();
     const db::ResultSet result = connection.Query(sql);
@@ -35,8 +39,8 @@ std::optional<std::string> QueryScalar(const std::string& sql, const std::atomic
   } catch (const db::Error& error) {
     connection.Close();
     Delay(kPauseAfterFailure);
-    shared_query.failure = StrCat(error.what(), "[SQL]", sql);
-    throw db::Error(*shared_query.failure);
+    shared_query->failure = StrCat(error.what(), "[SQL]", sql);
+    throw db::Error(*shared_query->failure);
   }
 }
 
@@ -46,14 +50,14 @@ std::string GetSysParam(std::int32_t serial_no, const std::string& fallback, con
 }
 
 db::Connection::Call SharedQueryCall() {
-  const db::Connection* connection = shared_query.watched;
+  const db::Connection* connection = shared_query->watched;
   return connection ? connection->Current() : db::Connection::Call{};
 }
 
 void ReleaseSharedQuery() {
-  const std::lock_guard lock(shared_query.mutex);
-  shared_query.watched = nullptr;
-  shared_query.connection.reset();
+  const std::lock_guard lock(shared_query->mutex);
+  shared_query->watched = nullptr;
+  shared_query->connection.reset();
 }
 
 }  // namespace reentrust

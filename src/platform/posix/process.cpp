@@ -28,4 +28,6 @@ std::string EnvironmentValue(const char* name) {
   return value ? Utf8ToGbk(value) : std::string();
 }
 
+bool ProcessEnding() { return false; }
+
 }  // namespace reentrust::platform

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <atomic>
+
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
@@ -8,6 +10,8 @@ namespace {
 
 // The limit of a path and of a variable's value.
 constexpr DWORD kLongestText = 32768;
+
+std::atomic<bool> process_ending = false;
 
 std::filesystem::path FileOf(HMODULE module) {
   std::wstring path(kLongestText, L'\0');
@@ -41,4 +45,13 @@ std::string EnvironmentValue(const char* name) {
   return WideToGbk(value);
 }
 
+bool ProcessEnding() { return process_ending; }
+
 }  // namespace reentrust::platform
+
+// The C runtime calls this before it destroys the library's static objects. A detach with `reserved` set is the
+// process's end, where ExitProcess has ended the other threads; without it, the library is unloaded from a living one.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_DETACH && reserved) reentrust::platform::process_ending = true;
+  return TRUE;
+}
