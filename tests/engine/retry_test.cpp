@@ -10,7 +10,17 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-using Retry = EngineTest;
+class Retry : public EngineTest {
+ protected:
+  // A lone order whose call failed, claimed and back in the work list, on a session whose statements get 1 s.
+  void LeaveAFailedRowWaiting() {
+    gReentrustSetting.iCallSvcFailCount = 3;
+    db_.emplace(*task_, std::chrono::seconds(1));
+    replies_ = {{1, "down"}};
+    Process({Stock(1)});
+    ASSERT_EQ(task_->WaitingOrders(), 1u);
+  }
+};
 RUN_ON_SQLITE(Retry);
 
 TEST_P(Retry, ARowThatIsNotDueHoldsTheWorkListButNotTheArbitrageQueue) {
@@ -54,11 +64,7 @@ TEST_P(Retry, AnErrorInAPassLosesNoRow) {
 // A failed call leaves its row claimed in the work list. Kept there longer than a statement's limit, the row goes on
 // record as sent and failed; taken and sent again, each change after that gets its line until the table has it.
 TEST_P(Retry, ARowThatWaitsTooLongIsOnRecordAndEachChangeAfterGetsALine) {
-  gReentrustSetting.iCallSvcFailCount = 3;
-  db_.emplace(*task_, std::chrono::seconds(1));
-  replies_ = {{1, "down"}};
-  Process({Stock(1)});
-  ASSERT_EQ(task_->WaitingOrders(), 1u);
+  LeaveAFailedRowWaiting();
   EXPECT_TRUE(WaitUntil([&] {
     task_->sessions.Round();
     return Contains(ErrorLogSoFar(), "[Unsettled]");
@@ -76,11 +82,7 @@ TEST_P(Retry, ARowThatWaitsTooLongIsOnRecordAndEachChangeAfterGetsALine) {
 
 // With no session left, a claimed row that waits for its retry still holds the stop until its line is written.
 TEST_P(Retry, ARowThatWaitsForItsRetryHoldsTheStopUntilItsLineIsWritten) {
-  gReentrustSetting.iCallSvcFailCount = 3;
-  db_.emplace(*task_, std::chrono::seconds(1));
-  replies_ = {{1, "down"}};
-  Process({Stock(1)});
-  ASSERT_EQ(task_->WaitingOrders(), 1u);
+  LeaveAFailedRowWaiting();
   worker_.reset();
   db_.reset();
   task_->RequestStop();
