@@ -93,10 +93,7 @@ bool TQvWriteLog::AnyWithHost() const {
   return core_->any_with_host;
 }
 
-bool TQvWriteLog::RecordsFailing() const {
-  const std::lock_guard lock(core_->records_mutex);
-  return core_->Failing();
-}
+bool TQvWriteLog::RecordsFailing() const { return core_->RecordsFailing(); }
 
 TQvWriteLog::Unwritten TQvWriteLog::TakeUnwritten() {
   Core& core = *core_;
@@ -161,16 +158,16 @@ void TQvWriteLog::Core::WriteQueued() noexcept {
         }
       }
       // A long spell of ordinary lines must not keep the records waiting; records that failed wait for the next cycle.
-      if (!RecordsFailed()) WriteRecords();
+      if (!RecordsFailing()) WriteRecords();
     }
   } catch (...) {
     memory_ran_out = true;  // all else is caught above; an ordinary line may be lost, and a record is still in place
   }
 }
 
-bool TQvWriteLog::Core::RecordsFailed() const {
+bool TQvWriteLog::Core::RecordsFailing() const {
   const std::lock_guard lock(records_mutex);
-  return failing;
+  return Failing();
 }
 
 void TQvWriteLog::Core::WriteRecords() {

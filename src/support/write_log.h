@@ -102,7 +102,6 @@ class TQvWriteLog {
     // The writer's cycle. A failed allocation leaves each record where it was, for the next cycle.
     void WriteQueued() noexcept;
     void WriteRecords();
-    bool RecordsFailed() const;
     // Writes one run of records of a category; false when it failed.
     bool WriteRun();
     void Append(const TLogMessage& message);
@@ -111,6 +110,7 @@ class TQvWriteLog {
     // Whether a write has not returned for a few seconds. Callers hold records_mutex.
     bool Stuck() const;
     bool Failing() const { return failing || Stuck(); }
+    bool RecordsFailing() const;  // takes records_mutex
 
     // For the writer: false, without waiting any longer, once the logger is being destroyed.
     bool Pause(std::chrono::milliseconds duration);

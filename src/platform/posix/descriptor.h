@@ -16,6 +16,11 @@ Result Checked(Result result, const char* call) {
   return result;
 }
 
+// Writes every byte, going on where a short write stopped.
+inline void WriteAll(int file, std::string_view bytes) {
+  while (!bytes.empty()) bytes.remove_prefix(Checked(write(file, bytes.data(), bytes.size()), "write"));
+}
+
 // Owns a file descriptor.
 class Descriptor {
  public:
@@ -29,9 +34,7 @@ class Descriptor {
   int get() const { return value_; }
   int Release() { return std::exchange(value_, -1); }
 
-  void WriteAll(std::string_view bytes) const {
-    while (!bytes.empty()) bytes.remove_prefix(Checked(write(value_, bytes.data(), bytes.size()), "write"));
-  }
+  void WriteAll(std::string_view bytes) const { platform::WriteAll(value_, bytes); }
 
  private:
   int value_;

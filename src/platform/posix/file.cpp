@@ -39,11 +39,7 @@ AppendFile::AppendFile(const std::filesystem::path& path) {
 
 AppendFile::~AppendFile() { close(static_cast<int>(handle_)); }
 
-void AppendFile::Append(std::string_view bytes) {
-  while (!bytes.empty()) {
-    bytes.remove_prefix(Checked(write(static_cast<int>(handle_), bytes.data(), bytes.size()), "write"));
-  }
-}
+void AppendFile::Append(std::string_view bytes) { WriteAll(static_cast<int>(handle_), bytes); }
 
 void AppendFile::Sync() {
   Checked(fdatasync(static_cast<int>(handle_)), "fdatasync");
