@@ -275,6 +275,10 @@ void SessionWatch::TakeUnwrittenForHost() {
     for (const auto& [number, line] : unwritten.lines) log_.Untaken(number);
     throw;
   }
+  QueueForHost(texts);
+}
+
+void SessionWatch::QueueForHost(std::list<TextForHost>& texts) noexcept {
   for (TextForHost& text : texts) text.sequence = ++queued_;
   for_host_.splice(for_host_.end(), texts);
 }
@@ -285,8 +289,8 @@ void SessionWatch::Report(const db::Connection::Call& call, std::uint64_t& repor
   std::string text = StrCat(who, "数据库语句已等待", call.waited.count() / 1000, "秒仍无应答（时限", call.limit.count(),
                             "秒），", waiting);
   log_.WriteErrorLog(text);
-  for_host_.push_back({std::move(text), 0, queued_ + 1});
-  ++queued_;
+  std::list<TextForHost> texts{{std::move(text)}};
+  QueueForHost(texts);
   reported = call.number;
 }
 
@@ -321,9 +325,10 @@ void SessionWatch::Round() {
 }
 
 std::uint64_t SessionWatch::ForHost(std::string text) {
+  std::list<TextForHost> texts{{std::move(text)}};
   const std::lock_guard lock(mutex_);
-  for_host_.push_back({std::move(text), 0, queued_ + 1});
-  return ++queued_;
+  QueueForHost(texts);
+  return queued_;
 }
 
 bool SessionWatch::AnyForHost() const {

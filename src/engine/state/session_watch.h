@@ -182,6 +182,8 @@ class SessionWatch {
 
   // These hold mutex_.
   void TakeUnwrittenForHost();
+  // Numbers the texts in their order, and moves them to the end of those for the host.
+  void QueueForHost(std::list<TextForHost>& texts) noexcept;
   void Report(const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,
               std::string_view waiting);
 

@@ -30,10 +30,8 @@ class TaskState {
   TaskState(const TTaskHostRecord& host, WindowHandle monitor, TaskLog& task_log)
       : FHostRecord(host), log(task_log), FReEntrustSerialNoList(task_log), sessions(task_log), FMonitorForm(monitor) {}
 
-  // Waits for the host's answer; true when it has taken the text.
-  bool Report(StatusKind kind, const auto&... parts) const {
-    return SendHostStatus(&FHostRecord, kind, StrCat(parts...));
-  }
+  // Waits for the host's answer.
+  void Report(StatusKind kind, const auto&... parts) const { SendHostStatus(&FHostRecord, kind, StrCat(parts...)); }
 
   // Tells the host of an error, and logs the same text.
   void ReportError(const auto&... parts) const {
