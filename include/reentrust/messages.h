@@ -47,7 +47,10 @@ typedef struct THostStatusBlock {
   int32_t Kind;  // 5 thread start or end, 6 error, 7 subscription, packing or service failure, 8 progress or hint
   const char* Text;
   uint32_t RecordNo;  // a line of the task's record: its number, from 1, the same each time it is sent; else 0
-  char Reserved[508];
+  // Every line of the record up to this number is in the task's error log, on the disk: a host may let go of those that
+  // it keeps and has not yet put where it keeps what it is told. 0 when none is.
+  uint32_t RecordsInFile;
+  char Reserved[504];
 } THostStatusBlock;
 REENTRUST_SIZE_32(THostStatusBlock, 524);
 

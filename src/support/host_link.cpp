@@ -115,9 +115,10 @@ std::int32_t GetHostThreadCount(const TTaskHostRecord& host) {
       platform::Send(host.HostWnd, {WM_HOST_THREADCOUNT, static_cast<std::uintptr_t>(host.TaskId), 1}));
 }
 
-bool SendHostStatus(const TTaskHostRecord* host, StatusKind kind, const std::string& text, std::uint32_t record) {
+bool SendHostStatus(const TTaskHostRecord* host, StatusKind kind, const std::string& text, std::uint32_t record,
+                    std::uint32_t in_file) {
   if (!host) return false;
-  THostStatusBlock block{host, static_cast<std::int32_t>(kind), text.c_str(), record};
+  THostStatusBlock block{host, static_cast<std::int32_t>(kind), text.c_str(), record, in_file, {}};
   const std::optional<std::intptr_t> answer = platform::TrySend(host->HostWnd, {WM_HOST_STATUS, WParam(&block), 1});
   return answer && *answer != HOST_STATUS_PENDING;
 }

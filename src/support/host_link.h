@@ -30,8 +30,10 @@ std::string GetMcAddress();
 std::int32_t GetHostThreadCount(const TTaskHostRecord& host);
 
 // Whether the host has taken the text: its window answered, and not with HOST_STATUS_PENDING. `record` is the number of
-// a line of the record, or 0. Without a host, false.
-bool SendHostStatus(const TTaskHostRecord* host, StatusKind kind, const std::string& text, std::uint32_t record = 0);
+// a line of the record, or 0; `in_file` the number up to which every line of the record is in the error log on the
+// disk. Without a host, false.
+bool SendHostStatus(const TTaskHostRecord* host, StatusKind kind, const std::string& text, std::uint32_t record = 0,
+                    std::uint32_t in_file = 0);
 
 // Holds the texts that a TqvMsg points to.
 class CountedTexts {
