@@ -198,6 +198,7 @@ bool TTranReentrustTask::RunOtherThread(int index) {
 
 bool TTranReentrustTask::IniVar(Subscription& subscription) {
   const platform::Tick start = platform::TickCount();
+  StartCallServiceLog();  // its threads are the task's own, and are made before any row is in hand
   if (!CheckThreadCount()) return false;
   const SettingValues checked = CurrentSettings();
   LoadConfig();

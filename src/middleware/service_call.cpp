@@ -1,5 +1,6 @@
 #include "middleware/service_call.h"
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -48,17 +49,28 @@ running_logFunction* BindTraceHook() {
   return hook;
 }
 
+// Only the library's own call may have sent the request.
 template <typename Function, typename... Arguments>
-CallResult TracedCall(Function* function, const std::string& service, const std::string& request,
+CallResult TracedCall(Function* ServiceLibrary::*function, const std::string& service, const std::string& request,
                       Arguments... arguments) {
-  TraceServiceCall(service);
   CallResult result;
+  Function* call = nullptr;
+  try {
+    call = GetServiceLibrary().*function;
+    TraceServiceCall(service);
+  } catch (const std::exception& error) {
+    throw NotSent(error.what());
+  } catch (...) {
+    throw NotSent("unknown exception");
+  }
   TextOut reply = TextInto(result.reply);
-  result.code = function(service.c_str(), request.c_str(), &reply, arguments...);
+  result.code = call(service.c_str(), request.c_str(), &reply, arguments...);
   return result;
 }
 
 }  // namespace
+
+NotSent::NotSent(std::string_view why) noexcept { why.copy(what_, std::min(why.size(), sizeof what_ - 1)); }
 
 const ServiceLibrary& GetServiceLibrary() {
   static const ServiceLibrary library = BindServiceLibrary();  // a throw leaves it to the next call
@@ -67,11 +79,11 @@ const ServiceLibrary& GetServiceLibrary() {
 
 CallResult TracedCallServiceB(const std::string& service, const std::string& request, std::uint8_t flag,
                               std::int32_t size, std::int32_t mode) {
-  return TracedCall(GetServiceLibrary().CallServiceB, service, request, flag, size, mode);
+  return TracedCall(&ServiceLibrary::CallServiceB, service, request, flag, size, mode);
 }
 
 CallResult TracedCallServiceE(const std::string& service, const std::string& request) {
-  return TracedCall(GetServiceLibrary().CallServiceE, service, request);
+  return TracedCall(&ServiceLibrary::CallServiceE, service, request);
 }
 
 void TraceServiceCall(const std::string& service) {
@@ -79,10 +91,22 @@ void TraceServiceCall(const std::string& service) {
   if (running_logFunction* running_log = BindTraceHook()) running_log(module_name.c_str(), nullptr, service.c_str());
 }
 
-void WriteCallServiceLog(std::string_view text) {
+void StartCallServiceLog() {
   const std::lock_guard lock(log_mutex);
-  if (!*call_log) call_log->emplace("CallService", "", 200.0, "");
-  (*call_log)->WriteLog(text, "", 0);
+  try {
+    if (!*call_log) call_log->emplace("CallService", "", 200.0, "");
+  } catch (const std::exception& error) {
+    throw std::runtime_error(StrCat("服务调用日志的线程无法创建：", error.what()));
+  }
+}
+
+void WriteCallServiceLog(std::string_view text) noexcept {
+  try {
+    const std::lock_guard lock(log_mutex);
+    if (!*call_log) call_log->emplace("CallService", "", 200.0, "");
+    (*call_log)->WriteLog(text, "", 0);
+  } catch (...) {  // a log must not fail the call that it describes
+  }
 }
 
 void ReleaseCallServiceLog() {

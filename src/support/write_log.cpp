@@ -67,9 +67,13 @@ TQvWriteLog::~TQvWriteLog() {
   writer_.join();
 }
 
-void TQvWriteLog::Write(std::string_view text, std::string_view category, std::int32_t level) {
+void TQvWriteLog::Write(std::string_view text, std::string_view category, std::int32_t level) noexcept {
   if (!Accepts(level)) return;
-  core_->pending.Push({std::string(Trim(category)), LineOf(text, level)});
+  try {
+    core_->pending.Push({std::string(Trim(category)), LineOf(text, level)});
+  } catch (...) {
+    NoteMemoryRanOut();  // nothing else throws here
+  }
 }
 
 std::uint64_t TQvWriteLog::WriteRecord(std::string_view text, std::string_view category) {
@@ -81,6 +85,24 @@ std::uint64_t TQvWriteLog::WriteRecord(std::string_view text, std::string_view c
   core.records.insert(core.records.end(), std::move(record));  // allocates nothing, so the number is never lost
   ++core.outstanding;
   return core.records_queued;
+}
+
+TQvWriteLog::Place TQvWriteLog::Where(std::uint64_t number) const {
+  const std::lock_guard lock(core_->records_mutex);
+  const auto found = core_->records.find(number);
+  if (found == core_->records.end()) return number <= core_->records_queued ? Place::kWritten : Place::kQueued;
+  return found->second.with_host ? Place::kWithHost : Place::kQueued;
+}
+
+void TQvWriteLog::AwaitProgress(std::chrono::milliseconds timeout) const {
+  Core& core = *core_;
+  {
+    const std::lock_guard lock(core.stop_mutex);
+    core.hurried = true;
+  }
+  core.stop_changed.notify_all();
+  std::unique_lock lock(core.records_mutex);
+  core.records_changed.wait_for(lock, timeout);
 }
 
 bool TQvWriteLog::AllOnRecord() const {
@@ -95,47 +117,76 @@ bool TQvWriteLog::AnyWithHost() const {
 
 bool TQvWriteLog::RecordsFailing() const { return core_->RecordsFailing(); }
 
-TQvWriteLog::Unwritten TQvWriteLog::TakeUnwritten() {
+// A loan that cannot be made is not lent: the vector's loans go back as it is destroyed.
+std::vector<TQvWriteLog::Loan> TQvWriteLog::Lend() {
   Core& core = *core_;
+  std::vector<Loan> loans;
   const std::lock_guard lock(core.records_mutex);
-  Unwritten unwritten;
-  if (!core.Failing()) return unwritten;
+  if (core.in_file_due) {
+    loans.push_back(Loan(core_, Loan::Kind::kInFile, {}, core.records_written));
+    core.in_file_due = false;
+  }
+  if (!core.Failing()) return loans;
   if (!core.failing) {
     core.failure = StrCat("写入已", kStuckAfter.count(), "秒未返回");
     core.failing = true;
     core.failure_told = false;
   }
-  if (!core.failure_told) unwritten.failure = core.failure;
-  const auto free = [](const Record& record) { return !record.taken && !record.with_host; };
-  for (const auto& [number, record] : core.records) {
-    if (!free(record)) continue;
+  if (!core.failure_told) {
+    loans.push_back(Loan(core_, Loan::Kind::kFailure, core.failure, 0));
+    core.failure_told = true;
+  }
+  for (auto& [number, record] : core.records) {
+    if (record.lent || record.with_host) continue;
     std::string_view line = record.message.line;
     line.remove_suffix(kLineBreak.size());
-    unwritten.lines.emplace_back(number, std::string(line));
+    loans.push_back(Loan(core_, Loan::Kind::kRecord, std::string(line), number));
+    record.lent = true;
   }
-  // Only once nothing more can fail.
-  core.failure_told = true;
-  for (auto& [number, record] : core.records) record.taken = record.taken || free(record);
-  return unwritten;
+  return loans;
 }
 
-void TQvWriteLog::WithHost(std::uint64_t number) noexcept {
-  const std::lock_guard lock(core_->records_mutex);
-  core_->any_with_host = true;
-  const auto found = core_->records.find(number);
-  if (found == core_->records.end() || found->second.with_host) return;
-  found->second.with_host = true;
-  --core_->outstanding;
+TQvWriteLog::Loan::Loan(Loan&& other) noexcept
+    : core_(std::move(other.core_)), kind_(other.kind_), text_(std::move(other.text_)), number_(other.number_) {}
+
+TQvWriteLog::Loan::~Loan() {
+  if (core_) core_->Return(*this, std::nullopt);
 }
 
-void TQvWriteLog::Untaken(std::uint64_t number) noexcept {
-  const std::lock_guard lock(core_->records_mutex);
-  if (const auto found = core_->records.find(number); found != core_->records.end()) found->second.taken = false;
+void TQvWriteLog::Loan::Answer(bool taken) noexcept {
+  if (const std::shared_ptr<Core> core = std::move(core_)) core->Return(*this, taken);
+}
+
+// A text about the failure or the file that was sent is not sent again, whatever the answer: the host has read the
+// count in every block. One that was never sent is.
+void TQvWriteLog::Core::Return(const Loan& loan, std::optional<bool> taken) noexcept {
+  {
+    const std::lock_guard lock(records_mutex);
+    const auto found = records.find(loan.number());
+    if (loan.kind() == Loan::Kind::kFailure) {
+      failure_told = failure_told && taken;
+    } else if (loan.kind() == Loan::Kind::kInFile) {
+      in_file_due = in_file_due || !taken;
+    } else if (found != records.end()) {
+      Record& record = found->second;
+      record.lent = false;
+      record.kept_back = record.kept_back || taken == false;
+      if (taken == true && !record.with_host) {
+        record.with_host = any_with_host = true;
+        --outstanding;
+      }
+    } else {
+      in_file_due = in_file_due || taken == false;  // written meanwhile, and the host keeps it back
+    }
+  }
+  if (taken == true) records_changed.notify_all();
 }
 
 bool TQvWriteLog::Core::Pause(std::chrono::milliseconds duration) {
   std::unique_lock lock(stop_mutex);
-  return !stop_changed.wait_for(lock, duration, [this] { return stopping; });
+  const bool stop = stop_changed.wait_for(lock, duration, [this] { return stopping || hurried; }) && stopping;
+  hurried = false;
+  return !stop;
 }
 
 bool TQvWriteLog::Core::Stuck() const {
@@ -209,12 +260,18 @@ bool TQvWriteLog::Core::WriteRun() {
     }
     return false;
   }
-  const std::lock_guard lock(records_mutex);
-  const auto written = records.upper_bound(last);
-  for (auto at = records.begin(); at != written; ++at) outstanding -= at->second.with_host ? 0 : 1;
-  records.erase(records.begin(), written);
-  records_written = last;
-  failing = false;
+  {
+    const std::lock_guard lock(records_mutex);
+    const auto written = records.upper_bound(last);
+    for (auto at = records.begin(); at != written; ++at) {
+      outstanding -= at->second.with_host ? 0 : 1;
+      in_file_due = in_file_due || at->second.kept_back;
+    }
+    records.erase(records.begin(), written);
+    records_written = last;
+    failing = false;
+  }
+  records_changed.notify_all();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,17 +22,20 @@ namespace reentrust {
 
 // The task's logger: a daily file for each category, written by one thread behind a queue. Any thread may write, and
 // never waits for a file. An ordinary line that cannot be written is tried 20 times and then dropped, with a note of
-// the failure.
+// the failure; one that memory cannot hold is dropped, and MemoryRanOut says so.
 //
 // A record, such as a row's line for an operator, is never dropped while the logger lasts. It is written oldest first,
 // and counts as written only once it is on the disk, in the file that its path names when the write has returned: a
 // file that has been deleted or replaced meanwhile is opened again, and its folder made again, and the records are
-// written there. While records cannot be written so, or a write has not returned for a few seconds, they can be taken
-// for the host; each stays here until its file has it, and the logger alone knows where each one is.
+// written there. While records cannot be written so, or a write has not returned for a few seconds, they are lent, one
+// at a time, to the thread that hands them to the host; each stays here until its file has it, and the logger alone
+// knows where each one is: queued, written, or with the host.
 //
 // The destructor writes what is still queued, unless a write has not returned for a few seconds: the writer is then
 // left to finish on its own, and the module stays loaded for it.
 class TQvWriteLog {
+  struct Core;
+
  public:
   // "LogLevel" of section "WriteLog" in the host's shared settings file.
   static std::int32_t ConfiguredLevel();
@@ -45,7 +49,7 @@ class TQvWriteLog {
   // Whether a record of this level is written. Ask before building a costly text.
   bool Accepts(std::int32_t level) const { return level <= core_->log_level; }
 
-  void Write(std::string_view text, std::string_view category, std::int32_t level);
+  void Write(std::string_view text, std::string_view category, std::int32_t level) noexcept;
 
   // Queues a record, whatever the level, and returns its number: the first is 1, and each next one is 1 more. Throws
   // only when memory runs out, and has then queued nothing.
@@ -53,6 +57,13 @@ class TQvWriteLog {
 
   // Every record up to this number is in its file, on the disk.
   std::uint64_t RecordsWritten() const { return core_->records_written; }
+
+  // Where a record is. One that is out with the host, and not yet answered, is still queued.
+  enum class Place { kQueued, kWritten, kWithHost };
+  Place Where(std::uint64_t number) const;
+
+  // Waits until a record is written or taken by the host, for `timeout` at most; the writer begins its next cycle now.
+  void AwaitProgress(std::chrono::milliseconds timeout) const;
 
   // Whether every record queued is in its file or with the host.
   bool AllOnRecord() const;
@@ -63,23 +74,45 @@ class TQvWriteLog {
   // Whether the last attempt at a record failed, or the one under way has not returned for a few seconds.
   bool RecordsFailing() const;
 
-  // Whether the writer has been short of memory.
+  // Whether the writer has been short of memory, or a line could not be made for want of it.
   bool MemoryRanOut() const { return core_->memory_ran_out; }
+  void NoteMemoryRanOut() noexcept { core_->memory_ran_out = true; }
 
-  // What waits while writing fails: the records that are neither written, nor with the host, nor out with a caller,
-  // oldest first; and once for each spell of failure, why writing fails. Nothing while records are being written. Each
-  // record taken is the caller's to place, by WithHost or Untaken; all go on waiting for their files.
-  struct Unwritten {
-    std::string failure;
-    std::vector<std::pair<std::uint64_t, std::string>> lines;  // number and line, without its line break
+  // A text about the record, lent to the one thread that hands them to the host, until it gives the host's answer.
+  // While writing fails: once for each spell of failure, why it fails; then each record that is neither written nor
+  // with the host, oldest first. And once the file has taken records that the host had not yet kept: up to which one
+  // the file has them all. A loan that is destroyed unanswered was not sent, and goes back to be lent again; a record
+  // that the host did not take is lent again at the next Lend.
+  class Loan {
+   public:
+    enum class Kind { kFailure, kRecord, kInFile };
+
+    Loan(Loan&& other) noexcept;
+    Loan& operator=(Loan&&) = delete;
+    ~Loan();  // not sent
+
+    Kind kind() const { return kind_; }
+    // The failure, or the record's line without its line break; empty for kInFile.
+    const std::string& text() const { return text_; }
+    // The record's number, or for kInFile the number up to which every record is written.
+    std::uint64_t number() const { return number_; }
+
+    // The text was sent, and the host took it or not.
+    void Answer(bool taken) noexcept;
+
+   private:
+    friend class TQvWriteLog;
+    Loan(std::shared_ptr<TQvWriteLog::Core> core, Kind kind, std::string text, std::uint64_t number)
+        : core_(std::move(core)), kind_(kind), text_(std::move(text)), number_(number) {}
+
+    std::shared_ptr<TQvWriteLog::Core> core_;  // null once answered
+    Kind kind_;
+    std::string text_;
+    std::uint64_t number_;
   };
-  Unwritten TakeUnwritten();
 
-  // For a record taken: the host has it.
-  void WithHost(std::uint64_t number) noexcept;
-
-  // For a record taken: the host did not take it, so the next TakeUnwritten hands it out again.
-  void Untaken(std::uint64_t number) noexcept;
+  // What is to be lent now, in its order. Throws std::bad_alloc, and has then lent nothing.
+  std::vector<Loan> Lend();
 
  private:
   struct TLogMessage {
@@ -90,8 +123,9 @@ class TQvWriteLog {
 
   struct Record {
     TLogMessage message;
-    bool taken = false;
+    bool lent = false;
     bool with_host = false;
+    bool kept_back = false;  // the host answered that it has it and has not yet kept it
   };
 
   // What the writer's thread shares with the logger, and keeps should it outlive the logger.
@@ -110,7 +144,8 @@ class TQvWriteLog {
     // Whether a write has not returned for a few seconds. Callers hold records_mutex.
     bool Stuck() const;
     bool Failing() const { return failing || Stuck(); }
-    bool RecordsFailing() const;  // takes records_mutex
+    bool RecordsFailing() const;                                        // takes records_mutex
+    void Return(const Loan& loan, std::optional<bool> taken) noexcept;  // nullopt: never sent
 
     // For the writer: false, without waiting any longer, once the logger is being destroyed.
     bool Pause(std::chrono::milliseconds duration);
@@ -121,12 +156,14 @@ class TQvWriteLog {
     TStrOrderList<std::unique_ptr<TLogFile>> files;  // by category; the writer's alone
 
     mutable std::mutex records_mutex;
-    std::map<std::uint64_t, Record> records;  // by number, until written; only the writer takes them off
+    mutable std::condition_variable records_changed;  // a record is written, or with the host
+    std::map<std::uint64_t, Record> records;          // by number, until written; only the writer takes them off
     std::uint64_t records_queued = 0;
     std::uint64_t outstanding = 0;  // neither written nor with the host
     bool any_with_host = false;
     bool failing = false;  // since the last record that was written
     bool failure_told = false;
+    bool in_file_due = false;  // records that the host had kept back are written, and it has not heard so
     std::string failure;
     std::atomic<std::uint64_t> records_written = 0;
     std::atomic<std::int64_t> writing_since = -1;  // the tick at which the write under way began
@@ -135,6 +172,7 @@ class TQvWriteLog {
     std::mutex stop_mutex;
     std::condition_variable stop_changed;
     bool stopping = false;  // these under stop_mutex
+    bool hurried = false;   // the next cycle begins at once
     bool finished = false;
   };
 

@@ -33,13 +33,20 @@ TEST(Record, WaitsInItsOrderAndIsWrittenOnceTheFileCanTakeIt) {
   EXPECT_EQ(log->WriteRecord("second", "error"), 2u);
   ASSERT_TRUE(WaitUntil([&] { return log->RecordsFailing(); }));
 
-  const TQvWriteLog::Unwritten unwritten = log->TakeUnwritten();
-  EXPECT_THAT(unwritten.failure, HasSubstr("Task_error"));
-  EXPECT_THAT(unwritten.lines,
-              ElementsAre(Pair(1u, testing::EndsWith("]: first")), Pair(2u, testing::EndsWith("second"))));
-  log->WriteRecord("third", "error");
-  ASSERT_TRUE(WaitUntil([&] { return log->TakeUnwritten().lines.size() == 0 && log->RecordsFailing(); }));
-  EXPECT_EQ(log->RecordsWritten(), 0u);
+  {
+    const std::vector<TQvWriteLog::Loan> loans = log->Lend();
+    ASSERT_EQ(loans.size(), 3u);
+    EXPECT_EQ(loans[0].kind(), TQvWriteLog::Loan::Kind::kFailure);
+    EXPECT_THAT(loans[0].text(), HasSubstr("Task_error"));
+    EXPECT_EQ(loans[1].number(), 1u);
+    EXPECT_THAT(loans[1].text(), testing::EndsWith("]: first"));
+    EXPECT_EQ(loans[2].number(), 2u);
+    log->WriteRecord("third", "error");
+    const std::vector<TQvWriteLog::Loan> more = log->Lend();
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(more[0].number(), 3u);
+    EXPECT_EQ(log->RecordsWritten(), 0u);
+  }
 
   std::filesystem::remove(file);
   ASSERT_TRUE(WaitUntil([&] { return log->RecordsWritten() == 3; }));

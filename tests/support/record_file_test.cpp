@@ -81,7 +81,10 @@ TEST_F(RecordFile, CountsOnlyInTheFileThatItsPathNames) {
   test::SetFileContents(Logs(), "a file where the folder was");
   log_->WriteRecord("kept", "error");
   ASSERT_TRUE(test::WaitUntil([&] { return log_->RecordsFailing(); }));
-  EXPECT_THAT(log_->TakeUnwritten().lines, testing::ElementsAre(testing::Pair(5u, testing::EndsWith("]: kept"))));
+  const std::vector<TQvWriteLog::Loan> loans = log_->Lend();
+  ASSERT_EQ(loans.size(), 2u);  // why, then the record
+  EXPECT_EQ(loans[1].number(), 5u);
+  EXPECT_THAT(loans[1].text(), testing::EndsWith("]: kept"));
   EXPECT_EQ(log_->RecordsWritten(), 4u);
   EXPECT_FALSE(log_->AllOnRecord());
 }
@@ -116,10 +119,11 @@ TEST_F(RecordFile, AWriteThatDoesNotReturnCountsAsFailing) {
   ASSERT_EQ(mkfifo(ErrorLog().c_str(), 0600), 0);
   log_->WriteRecord("waits", "error");
   ASSERT_TRUE(test::WaitUntil([&] { return log_->RecordsFailing(); }));
-  const TQvWriteLog::Unwritten unwritten = log_->TakeUnwritten();
-  EXPECT_THAT(unwritten.failure, HasSubstr("秒未返回"));
-  ASSERT_EQ(unwritten.lines.size(), 1u);
-  log_->WithHost(unwritten.lines[0].first);
+  std::vector<TQvWriteLog::Loan> loans = log_->Lend();
+  ASSERT_EQ(loans.size(), 2u);
+  EXPECT_THAT(loans[0].text(), HasSubstr("秒未返回"));
+  for (TQvWriteLog::Loan& loan : loans) loan.Answer(true);
+  EXPECT_EQ(log_->Where(loans[1].number()), TQvWriteLog::Place::kWithHost);
   EXPECT_TRUE(log_->AllOnRecord());
 
   log_.reset();

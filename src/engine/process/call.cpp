@@ -5,17 +5,52 @@
 
 namespace reentrust {
 
-CallResult SendRequest(Worker& worker, const std::string& service, const std::string& request,
-                       std::span<const Row> rows) {
+namespace {
+
+constexpr std::chrono::milliseconds kLineWait(50);
+
+// Whether the lines of the rows that have one are on record. Rows without a line wait for nothing.
+bool AwaitLines(const Worker& worker, std::span<const Row> rows) {
+  while (!worker.db.LinesOnRecord(rows)) {
+    if (worker.task.FStop) return false;
+    worker.log().AwaitProgress(kLineWait);
+  }
+  return true;
+}
+
+// Puts the rows back as they were before SendRequest, and says why nothing left.
+Sending Unsent(const Worker& worker, const std::string& service, std::span<const Row> rows,
+               const std::vector<bool>& requested, std::string_view why) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i]->requested = requested[i];
+    worker.db.Hold(*rows[i], requested[i] ? Progress::kRetrying : Progress::kNotSent);
+  }
+  Sending sending{std::nullopt, StrCat(worker.Name(), "调用服务[", service, "]前出错，委托未发送：", why)};
+  worker.task.Report(StatusKind::kFailure, sending.unsent);
+  worker.log().WriteErrorLog(sending.unsent);
+  return sending;
+}
+
+}  // namespace
+
+Sending SendRequest(Worker& worker, const std::string& service, const std::string& request, std::span<const Row> rows) {
+  std::vector<bool> before;
+  before.reserve(rows.size());
   for (const Row& row : rows) {
     if (!IsOurs(*row)) throw std::logic_error(StrCat("row ", row->l_reentrust_serial_no, " is not claimed"));
+    before.push_back(row->requested);
+  }
+  for (const Row& row : rows) {
     row->c_reentrust_status = kClaimed;  // the outcome of an earlier attempt must not pass for this one's
     row->l_error_code = 0;
     row->requested = true;
     worker.db.Hold(*row, Progress::kSent);
   }
+  if (!AwaitLines(worker, rows)) return Unsent(worker, service, rows, before, "任务停止");
   try {
-    return worker.services.CallService(service, request);
+    return {worker.services.CallService(service, request), {}};
+  } catch (const NotSent& error) {
+    return Unsent(worker, service, rows, before, error.what());
   } catch (...) {
     for (const Row& row : rows) worker.db.PutOnRecord(*row, "调用服务时发生异常，委托结果未知");
     throw;

@@ -14,9 +14,17 @@ void CallSingleService(Worker& worker, const std::string& request, Row row);
 void CallCmmtftrService(Worker& worker, const std::string& request, Row row, const Legs& legs);
 void CallBasketService(Worker& worker, const std::string& request, Rows rows, DealKind kind);
 
-// The one place where a request leaves. It throws, and sends nothing, unless every row is claimed.
-CallResult SendRequest(Worker& worker, const std::string& service, const std::string& request,
-                       std::span<const Row> rows);
+// What became of a request: the service's result, or why it never left.
+struct Sending {
+  std::optional<CallResult> result;
+  std::string unsent;  // told to the host and logged already
+};
+
+// The one place where a request leaves. It throws, and sends nothing, unless every row is claimed. A row whose record
+// has a line first has the line that says that it is sent on record, in the error log or with the host; a stop that
+// comes meanwhile sends nothing. What fails before the request reaches the service-call library sends nothing either:
+// the rows are then as they were, and go to the retry rule as rows that were not sent.
+Sending SendRequest(Worker& worker, const std::string& service, const std::string& request, std::span<const Row> rows);
 
 // Tells the watch what a reply says of a row as soon as it is read, so that a placed order's number reaches the record
 // even if the thread never comes back. A placed order's status and number go into the row, and so does the number that

@@ -231,7 +231,12 @@ void CallBasketService(Worker& worker, const std::string& request, Rows rows, De
                               "][Count:", rows.size(), "]");
   const platform::Tick start = platform::TickCount();
   const std::string service = GetBasketSvcName(kind);
-  const CallResult result = SendRequest(worker, service, request, rows);
+  const Sending sending = SendRequest(worker, service, request, rows);
+  if (!sending.result) {
+    SetListErrorMsg(rows, sending.unsent);
+    return ReDealEntrustData(worker, std::move(rows), sending.unsent, SvcKind::kBasket);
+  }
+  const CallResult& result = *sending.result;
   if (result.answered()) {
     worker.log().WriteNatureLog("[CallBasketService]线程[", worker.index, "]调用服务成功，耗时(", TicksSince(start),
                                 "),数据条数[", rows.size(), "][PKG", request, "][sReceiveStr:", result.reply, "]");

@@ -21,8 +21,15 @@ struct OrderCall {
   platform::Tick start = platform::TickCount();
   CallResult result;
 
-  Outcome Send(const Row& row, std::string_view serial_item) {
-    result = SendRequest(worker, service, request, {&row, 1});
+  // Nothing when the request never left; the row is then as it was.
+  std::optional<Outcome> Send(Row& row, std::string_view serial_item) {
+    Sending sending = SendRequest(worker, service, request, {&row, 1});
+    if (!sending.result) {
+      row->vc_mc_error_msg = sending.unsent;
+      ReDealEntrustData(worker, std::move(row), sending.unsent, kind);
+      return std::nullopt;
+    }
+    result = std::move(*sending.result);
     if (!result.answered()) {
       worker.log().WriteErrorLog(routine, worker.Name(), "调用服务[", service, "]出错,服务返回：", result.reply,
                                  "，调用服务字符串：", request);
@@ -136,7 +143,9 @@ void CallSingleService(Worker& worker, const std::string& request, Row row) {
 
   OrderCall call{worker, SvcKind::kSingle, "[CallSingleService]", *service, request};
   NoteInHostLog(worker, request);
-  const Outcome outcome = call.Send(row, "l_entrust_serial_no");
+  const std::optional<Outcome> sent = call.Send(row, "l_entrust_serial_no");
+  if (!sent) return;
+  const Outcome& outcome = *sent;
   if (call.result.answered()) {
     log.WriteNatureLog(call.routine, "线程[", worker.index, "]调用服务[", *service, "]成功，耗时：(",
                        TicksSince(call.start), "),[aEntrustData", *row, "][sReceiveStr:", call.result.reply, "]");
@@ -160,7 +169,9 @@ void CallCmmtftrService(Worker& worker, const std::string& request, Row row, con
   TaskLog& log = worker.log();
   OrderCall call{worker, SvcKind::kArbitrage, "[CallCmmtftrService]", "svc_cmmtftr_ent", request};
   log.WriteDetailLog(call.tag, "进入。[", *row, "][", legs.a, "][", legs.b, "][PKG:", request, "]");
-  const Outcome outcome = call.Send(row, "l_batch_serial_no");
+  const std::optional<Outcome> sent = call.Send(row, "l_batch_serial_no");
+  if (!sent) return;
+  const Outcome& outcome = *sent;
   if (call.result.answered()) {
     log.WriteNatureLog(call.routine, "线程[", worker.index, "]调用服务成功，耗时(", TicksSince(call.start), ")[PKG",
                        request, "][sReceiveStr:", call.result.reply, "]");

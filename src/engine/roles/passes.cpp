@@ -2,11 +2,21 @@
 
 namespace reentrust {
 
-std::string ReportPassError(Worker& worker, std::string_view routine, const std::exception& error) {
-  const std::string text = StrCat(worker.Name(), "出错：", error.what());
-  worker.task.Report(StatusKind::kError, text);
-  worker.log().WriteErrorLog(routine, text);
-  worker.db.ReconnectAfter(error);
+std::string ReportPassError(Worker& worker, std::string_view routine, const std::exception& error) noexcept {
+  std::string text;
+  try {
+    text = StrCat(worker.Name(), "出错：", error.what());
+  } catch (...) {
+    worker.log().NoteMemoryRanOut();  // the error's own text goes out alone
+  }
+  const std::string_view said = text.empty() ? std::string_view(error.what()) : text;
+  worker.task.Report(StatusKind::kError, said);
+  worker.log().WriteErrorLog(routine, said);
+  try {
+    worker.db.ReconnectAfter(error);
+  } catch (...) {
+    worker.log().NoteMemoryRanOut();  // the next statement finds the connection as it is
+  }
   return text;
 }
 

@@ -12,8 +12,9 @@ void RunOrderPass(Worker& worker);
 // Sends combinations one by one, until none in the queue is due or the task stops.
 void RunArbitragePass(Worker& worker);
 
-// Tells the host, and reconnects when the error says so. Returns the text.
-std::string ReportPassError(Worker& worker, std::string_view routine, const std::exception& error);
+// Tells the host, and reconnects when the error says so. Returns the text, or nothing when memory could not hold it.
+// Never throws, so that the pass's rows are recovered whatever the error was.
+std::string ReportPassError(Worker& worker, std::string_view routine, const std::exception& error) noexcept;
 
 // How long ago the row was queued again, with a line about it in the detail log.
 std::int64_t WaitedMs(TaskLog& log, std::string_view tag, const TEntrustData& row);

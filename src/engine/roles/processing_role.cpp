@@ -17,13 +17,13 @@ class ConnectedSession {
     session_.Connect();
   }
 
+  // Reports and logs never throw, so neither does this.
   ~ConnectedSession() {
     try {
       session_.Disconnect();
     } catch (const std::exception& error) {
-      const std::string text = StrCat("[", index_, "]关闭Tuxedo出错：", error.what());
-      task_.Report(StatusKind::kError, text);
-      task_.log.WriteErrorLog(routine_, text);
+      task_.Report(StatusKind::kError, "[", index_, "]关闭Tuxedo出错：", error.what());
+      task_.log.WriteErrorLog(routine_, "[", index_, "]关闭Tuxedo出错：", error.what());
     }
   }
 

@@ -26,15 +26,13 @@ class QueryThread {
       try {
         ReadIfDue();
         Delay(kCyclePause);
+        continue;
       } catch (const std::bad_alloc&) {
         task_.sessions.OutOfMemory();  // a row that was not queued is read again at the next start
-        Delay(kErrorPause);
       } catch (const std::exception& error) {
-        ReportError(error.what());
-        if (db::IsInterrupted(error)) last_read_.reset();  // the push that it was to answer is gone
-        db_.ReconnectAfter(error);
-        Delay(kErrorPause);
+        AfterError(error);
       }
+      Delay(kErrorPause);
     }
     task_.log.WriteDetailLog(tag_, "结束。");
   }
@@ -51,7 +49,17 @@ class QueryThread {
     last_read_ = platform::TickCount();
   }
 
-  void ReportError(std::string_view error) const {
+  void AfterError(const std::exception& error) noexcept {
+    ReportError(error.what());
+    if (db::IsInterrupted(error)) last_read_.reset();  // the push that it was to answer is gone
+    try {
+      db_.ReconnectAfter(error);
+    } catch (...) {
+      task_.sessions.OutOfMemory();  // the next read finds the connection as it is
+    }
+  }
+
+  void ReportError(std::string_view error) const noexcept {
     if (mode_ == QueryMode::kCombinations) {
       return task_.ReportError("补单组合套利委托数据查询线程[", index_, "]出错：", error);
     }

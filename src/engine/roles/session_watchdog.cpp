@@ -96,26 +96,53 @@ void SessionWatchdog::Stop() {
   wake_.notify_all();
 }
 
+// After a throw the texts wait for the pause, too.
 void SessionWatchdog::Send() {
   std::unique_lock lock(mutex_);
-  for (bool ending = false; !ending;) {
-    wake_.wait_for(lock, kSendPause, [this] { return ending_ || task_.sessions.AnyForHost(); });
+  for (bool ending = false, failed = false; !ending;) {
+    wake_.wait_for(lock, kSendPause, [&] { return ending_ || (!failed && task_.sessions.AnyForHost()); });
     ending = ending_;
     lock.unlock();
     try {
       SendTextsForHost(task_);
+      failed = false;
     } catch (...) {
-      task_.sessions.OutOfMemory();  // the texts wait for the next call
+      task_.sessions.OutOfMemory();  // nothing else throws there
+      failed = true;
     }
     lock.lock();
   }
   sender_ended_ = true;
 }
 
+namespace {
+
+std::string TextOf(const TQvWriteLog::Loan& loan) {
+  switch (loan.kind()) {
+    case TQvWriteLog::Loan::Kind::kFailure:
+      return StrCat("[WriteLog]错误日志无法写入：", loan.text(), "。未写入的记录报送主机，写入恢复后补写。");
+    case TQvWriteLog::Loan::Kind::kRecord:
+      return StrCat("[错误日志] ", loan.text());
+    case TQvWriteLog::Loan::Kind::kInFile:
+      break;
+  }
+  return StrCat("[WriteLog]错误日志已恢复写入，报送主机的记录已补写至第", loan.number(), "条。");
+}
+
+}  // namespace
+
+// The watch's texts first: the log's follow them, and a text that says that lines are with the host is queued only
+// once they are.
 void SendTextsForHost(TaskState& task) {
-  task.sessions.SendTextsForHost([&](const SessionWatch::TextForHost& text) {
-    return SendHostStatus(&task.FHostRecord, StatusKind::kError, text.text, static_cast<std::uint32_t>(text.record));
-  });
+  const auto send = [&](const std::string& text, std::uint64_t record) {
+    return SendHostStatus(&task.FHostRecord, StatusKind::kError, text, static_cast<std::uint32_t>(record),
+                          static_cast<std::uint32_t>(task.log.RecordsWritten()));
+  };
+  task.sessions.SendTextsForHost([&](const SessionWatch::TextForHost& text) { send(text.text, 0); });
+  for (TQvWriteLog::Loan& loan : task.log.Lend()) {
+    const bool record = loan.kind() == TQvWriteLog::Loan::Kind::kRecord;
+    loan.Answer(send(TextOf(loan), record ? loan.number() : 0));
+  }
 }
 
 void AwaitSessions(SessionWatchdog& watchdog) {

@@ -159,6 +159,15 @@ void SessionWatch::Entry::Taken(const TEntrustData& row) {
   }
 }
 
+bool SessionWatch::Entry::LinesOnRecord(std::span<const Row> rows) const {
+  const std::lock_guard lock(mutex_);
+  return std::ranges::all_of(rows, [&](const Row& row) {
+    const auto known = held_.find(row->l_reentrust_serial_no);
+    if (known == held_.end()) return true;
+    return (known->second.logged.empty() && !known->second.stale) || watch_.OnRecord(known->second);
+  });
+}
+
 std::size_t SessionWatch::Entry::Held() const {
   const std::lock_guard lock(mutex_);
   return held_.size();
@@ -246,36 +255,22 @@ void SessionWatch::LogOnce(Ledger& ledger, const TEntrustData& row, std::string_
 }
 
 bool SessionWatch::InErrorLog(const Known& row) const {
-  return !row.stale && row.put_why.empty() && row.record != 0 && row.record <= log_.RecordsWritten();
+  return !row.stale && row.put_why.empty() && row.record != 0 && log_.Where(row.record) == TQvWriteLog::Place::kWritten;
 }
 
-std::size_t SessionWatch::CountInErrorLog(const Ledger& rows) const {
-  return std::ranges::count_if(rows, [&](const auto& row) { return InErrorLog(row.second); });
+bool SessionWatch::OnRecord(const Known& row) const {
+  return !row.stale && row.put_why.empty() && row.record != 0 && log_.Where(row.record) != TQvWriteLog::Place::kQueued;
 }
 
 bool SessionWatch::AnyStale(const Ledger& rows) const {
   return std::ranges::any_of(rows, [](const auto& row) { return row.second.stale; });
 }
 
-// Made in a list of its own first, so that no line that the log has handed out is lost for want of memory.
-void SessionWatch::TakeUnwrittenForHost() {
-  TQvWriteLog::Unwritten unwritten = log_.TakeUnwritten();
-  std::list<TextForHost> texts;
-  try {
-    if (!unwritten.failure.empty()) {
-      texts.push_back(
-          {StrCat("[WriteLog]错误日志无法写入：", unwritten.failure, "。未写入的记录报送主机，写入恢复后补写。")});
-    }
-    for (auto& [number, line] : unwritten.lines) texts.push_back({StrCat("[错误日志] ", line), number});
-    if ((out_of_memory_ || log_.MemoryRanOut()) && !memory_told_) {
-      texts.push_back({"[SessionWatch]内存不足，未能记录的委托将在下一轮重试。"});
-      memory_told_ = true;
-    }
-  } catch (const std::bad_alloc&) {
-    for (const auto& [number, line] : unwritten.lines) log_.Untaken(number);
-    throw;
-  }
+void SessionWatch::TellOutOfMemory() {
+  if (memory_told_ || !(out_of_memory_ || log_.MemoryRanOut())) return;
+  std::list<TextForHost> texts{{"[SessionWatch]内存不足，未能记录的委托将在下一轮重试，未能写出的日志行已略去。"}};
   QueueForHost(texts);
+  memory_told_ = true;
 }
 
 void SessionWatch::QueueForHost(std::list<TextForHost>& texts) noexcept {
@@ -308,16 +303,19 @@ void SessionWatch::Round() {
     // A call that is overdue is younger than every row that its thread holds, so these all have lines now.
     LogOverdue(entry->held_);
   }
-  TakeUnwrittenForHost();  // after the lines, so that the host gets those that the error log cannot take
+  TellOutOfMemory();
   for (Entry* entry : entries_) {
     const std::lock_guard held(entry->mutex_);
     const db::Connection::Call call = entry->connection_.Current();
     const std::size_t held_rows = entry->held_.size();
+    const auto all = [&](bool (SessionWatch::*where)(const Known&) const) {
+      return std::ranges::all_of(entry->held_, [&](const auto& row) { return (this->*where)(row.second); });
+    };
     // Until then, the text waits for a later round.
-    if (CountInErrorLog(entry->held_) == held_rows) {
+    if (all(&SessionWatch::InErrorLog)) {
       Report(call, entry->reported_call_, "[DbSession]",
              StrCat("线程仍在等待，所持委托", held_rows, "条已记入错误日志。"));
-    } else if (log_.RecordsFailing() && !AnyStale(entry->held_)) {
+    } else if (all(&SessionWatch::OnRecord)) {
       Report(call, entry->reported_call_, "[DbSession]",
              StrCat("线程仍在等待，所持委托", held_rows, "条，错误日志无法写入，其记录已报送主机。"));
     }
@@ -344,11 +342,6 @@ std::list<SessionWatch::TextForHost> SessionWatch::TakeTextsForHost() {
 void SessionWatch::PutBackForHost(std::list<TextForHost>& texts) noexcept {
   const std::lock_guard lock(mutex_);
   for_host_.splice(for_host_.begin(), texts);
-}
-
-void SessionWatch::Handled(const TextForHost& text, bool taken) noexcept {
-  if (text.record != 0) taken ? log_.WithHost(text.record) : log_.Untaken(text.record);
-  handled_ = text.sequence;
 }
 
 bool SessionWatch::AllLogged(const Ledger& rows) {

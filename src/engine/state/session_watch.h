@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ class SessionWatch {
     // For a row that the claim found taken: a row that has a line gets one more, that another task has it. Settles it.
     void Taken(const TEntrustData& row);
 
+    // Whether each of these rows that has a line has its last one made, and in the error log or with the host.
+    bool LinesOnRecord(std::span<const Row> rows) const;
+
     std::size_t Held() const;
 
    private:
@@ -91,35 +95,32 @@ class SessionWatch {
   };
 
   // The watch's round, once a second. Puts on record each row that has been in hand too long without reaching the
-  // table, and each line that memory kept back before. Keeps for the host the lines that the error log cannot take,
-  // with why, and once that memory ran out. Then writes to the error log, and keeps for the host, a text for each call
-  // into the driver that has waited past its limit, once for each call, as soon as the lines of what its thread holds
-  // are on record. The shared connections of the system parameters and of the settings, which the dialog uses on the
-  // host's window thread, are watched too. It waits for nothing but its locks and the log's queue.
+  // table, and each line that memory kept back before; keeps for the host, once, that memory ran out. Then writes to
+  // the error log, and keeps for the host, a text for each call into the driver that has waited past its limit, once
+  // for each call, as soon as the lines of what its thread holds are on record. The shared connections of the system
+  // parameters and of the settings, which the dialog uses on the host's window thread, are watched too. It waits for
+  // nothing but its locks and the log's queue. The lines themselves go to the host from the log, which alone knows
+  // where each one is.
   void Round();
 
   struct TextForHost {
     std::string text;
-    std::uint64_t record = 0;    // the log's number of a line of the record
     std::uint64_t sequence = 0;  // of the texts for the host, from 1
   };
 
-  // For the watch's sender, which alone calls it: hands the texts that wait for the host to `send`, oldest first, and
-  // tells the log where each line of the record is. `send` returns whether the host took the text. A line that the host
-  // did not take is handed out again at a later round. What `send` throws for waits for the next call, with all after
-  // it, and the exception goes on.
+  // For the watch's sender, which alone calls it: hands the texts that wait for the host to `send`, oldest first. What
+  // `send` throws for waits for the next call, with all after it, and the exception goes on.
   template <typename Send>
   void SendTextsForHost(Send send) {
     std::list<TextForHost> texts = TakeTextsForHost();
     while (!texts.empty()) {
-      bool taken = false;
       try {
-        taken = send(texts.front());
+        send(texts.front());
       } catch (...) {
         PutBackForHost(texts);
         throw;
       }
-      Handled(texts.front(), taken);
+      handled_ = texts.front().sequence;
       texts.pop_front();
     }
   }
@@ -169,19 +170,18 @@ class SessionWatch {
   // The final line that memory kept back; true when the row may leave.
   bool LogPut(Known& row) noexcept;
 
-  // Whether the row's last line is in the error log.
+  // Where the row's last line is: in the error log, or on record there or with the host. Neither while it is kept back.
   bool InErrorLog(const Known& row) const;
-  std::size_t CountInErrorLog(const Ledger& rows) const;
+  bool OnRecord(const Known& row) const;
   bool AnyStale(const Ledger& rows) const;
 
   std::list<TextForHost> TakeTextsForHost();
   void PutBackForHost(std::list<TextForHost>& texts) noexcept;
-  void Handled(const TextForHost& text, bool taken) noexcept;
   // Whether each row has a line queued, and none is kept back.
   static bool AllLogged(const Ledger& rows);
 
   // These hold mutex_.
-  void TakeUnwrittenForHost();
+  void TellOutOfMemory();
   // Numbers the texts in their order, and moves them to the end of those for the host.
   void QueueForHost(std::list<TextForHost>& texts) noexcept;
   void Report(const db::Connection::Call& call, std::uint64_t& reported, std::string_view who,

@@ -30,11 +30,17 @@ class TaskState {
   TaskState(const TTaskHostRecord& host, WindowHandle monitor, TaskLog& task_log)
       : FHostRecord(host), log(task_log), FReEntrustSerialNoList(task_log), sessions(task_log), FMonitorForm(monitor) {}
 
-  // Waits for the host's answer.
-  void Report(StatusKind kind, const auto&... parts) const { SendHostStatus(&FHostRecord, kind, StrCat(parts...)); }
+  // Waits for the host's answer. Never throws: a text that memory cannot hold is dropped, and the host hears so once.
+  void Report(StatusKind kind, const auto&... parts) const noexcept {
+    try {
+      SendHostStatus(&FHostRecord, kind, StrCat(parts...), 0, static_cast<std::uint32_t>(log.RecordsWritten()));
+    } catch (...) {
+      log.NoteMemoryRanOut();  // only the text's making throws
+    }
+  }
 
   // Tells the host of an error, and logs the same text.
-  void ReportError(const auto&... parts) const {
+  void ReportError(const auto&... parts) const noexcept {
     Report(StatusKind::kError, parts...);
     log.WriteErrorLog(parts...);
   }
