@@ -10,8 +10,12 @@ namespace {
 std::atomic<int> failing_elsewhere = 0;  // the number of objects that make other threads fail
 thread_local bool failing_here = false;
 thread_local bool exempt = false;  // the thread of an object that makes the others fail
+thread_local int failures_due = 0;
 
-bool Fails() { return failing_here || (failing_elsewhere > 0 && !exempt); }
+bool Fails() {
+  if (failures_due > 0) return failures_due-- > 0;
+  return failing_here || (failing_elsewhere > 0 && !exempt);
+}
 
 void* Allocate(std::size_t size) {
   if (Fails()) throw std::bad_alloc();
@@ -27,6 +31,8 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 }
 
 }  // namespace
+
+void FailNextAllocations(int count) { failures_due = count; }
 
 FailingAllocations::FailingAllocations(Where where) {
   if (where == Where::kThisThread) {

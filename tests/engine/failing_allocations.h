@@ -14,4 +14,8 @@ class FailingAllocations {
   FailingAllocations& operator=(const FailingAllocations&) = delete;
 };
 
+// The next `count` allocations on the calling thread throw std::bad_alloc, wherever they are: for a handler that runs
+// on after the point where a test arms it.
+void FailNextAllocations(int count);
+
 }  // namespace reentrust::test

@@ -1,5 +1,8 @@
 // The record that an operator reads: a line counts once it is in the error log or with the host, and nothing that
 // the task could keep is lost for want of a file or of memory.
+#include "engine/roles/passes.h"
+#include "engine/roles/processing_role.h"
+#include "engine/roles/query_role.h"
 #include "engine/roles/session_watchdog.h"
 #include "tests/engine/engine_test.h"
 #include "tests/engine/failing_allocations.h"
@@ -148,6 +151,51 @@ TEST_P(UnwritableErrorLog, HandsALineThatTheHostDidNotTakeOverAgain) {
               ElementsAre(HasSubstr("line 2"), HasSubstr("line 3"), HasSubstr("line 1")));
 }
 
+// While the error log cannot take them, a row that has a line is sent only once the host has taken the line that says
+// so. A stop that comes while the host keeps the line back sends nothing, and the row's last line says so.
+TEST_P(UnwritableErrorLog, SendsARowOnRecordOnlyOnceTheHostHasItsLine) {
+  for (const bool keep_back : {false, true}) {
+    SCOPED_TRACE(keep_back ? "kept back until the stop" : "taken");
+    const std::int32_t serial_no = keep_back ? 2 : 1;
+    database().Add({Stock(serial_no)});
+    Read();
+    task_->sessions.GiveUp();  // each change gets its line at once
+    std::filesystem::create_directories(ErrorLogPath());
+    bool sent_line_offered = false;
+    host_->intercept = [&](const platform::Message& message) -> std::optional<std::intptr_t> {
+      const auto* block = reinterpret_cast<const THostStatusBlock*>(message.wparam);
+      if (message.id != WM_HOST_STATUS || block->RecordNo == 0) return std::nullopt;
+      sent_line_offered = sent_line_offered || Contains(block->Text, "委托已发送，尚未应答");
+      if (!keep_back || task_->FStop) return std::nullopt;
+      return HOST_STATUS_PENDING;
+    };
+    SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10)});
+    std::atomic<bool> sent = false;
+    std::atomic<bool> passed = false;
+    during_call_ = [&] { sent = true; };
+    std::thread pass([&] {
+      Pass();
+      passed = true;
+    });
+    if (keep_back) {
+      ASSERT_TRUE(WaitUntil([&] { return sent_line_offered; }));
+      task_->RequestStop();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return passed.load(); }));
+    pass.join();
+    EXPECT_EQ(sent, !keep_back);
+    ASSERT_TRUE(WaitUntil([&] { return task_->sessions.AllOnRecord(); }));
+    host_->intercept = nullptr;
+    const std::vector<std::string> lines =
+        Containing(host_->statuses, StrCat("[l_reentrust_serial_no=", serial_no, "]"));
+    EXPECT_THAT(lines, testing::Contains(HasSubstr("[Unsettled]委托已发送，尚未应答")));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back(), HasSubstr(keep_back ? "委托未发送：任务停止" : "[Unsettled]委托已下达"));
+  }
+  EXPECT_THAT(calls_, ElementsAre("svc_single_entr 1"));  // the second was never sent
+  EXPECT_EQ(database().Outcomes(), "5:901 4");
+}
+
 using OutOfMemory = EngineTest;
 RUN_ON_SQLITE(OutOfMemory);
 
@@ -184,6 +232,68 @@ TEST_P(OutOfMemory, LeavesTheWatchWhatItHadAndTheNextRoundMakesTheLines) {
                                     "5][l_new_entrust_serial_no=901]")));
   EXPECT_THAT(log, HasSubstr(StrCat("补单失败：，撤补表尚未更新，线程恢复后仍可能更新，", fields, "4]")));
   EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 3u);
+}
+
+// A Tuxedo client whose session fails as it is ended, and leaves memory short for what comes after.
+int REENTRUST_STDCALL Succeeds() { return 0; }
+int REENTRUST_STDCALL Initialises(TPINIT*) { return 0; }
+int REENTRUST_STDCALL NoContext(long* context, long) { return static_cast<int>(*context = 0); }
+char* REENTRUST_STDCALL Allocates(const char*, const char*, long size) {
+  return static_cast<char*>(std::calloc(1, static_cast<std::size_t>(size)));
+}
+void REENTRUST_STDCALL Frees(char* buffer) { std::free(buffer); }
+int REENTRUST_STDCALL FailsToEnd(long, long) {
+  const std::runtime_error error("context gone");
+  FailNextAllocations(2);
+  throw error;
+}
+
+// Memory runs out just as a handler reports what went wrong: a driver error on a query thread, an error that is itself
+// a failed allocation in a pass, and a Tuxedo session that fails to end. The text is dropped, and nothing else: no
+// exception leaves the thread, and the pass still recovers its rows.
+TEST_P(OutOfMemory, WhileAHandlerReportsStopsNothing) {
+  int reported = 0;
+  const auto short_after = [&](std::string_view text, int stop_after) {
+    reported = 0;
+    host_->intercept = [&, text, stop_after](const platform::Message& message) -> std::optional<std::intptr_t> {
+      const auto* block = reinterpret_cast<const THostStatusBlock*>(message.wparam);
+      if (message.id != WM_HOST_STATUS || !Contains(block->Text, text)) return std::nullopt;
+      FailNextAllocations(3);
+      if (++reported == stop_after) task_->RequestStop();
+      return 0;
+    };
+  };
+
+  database().Execute("alter table treentrusts rename to treentrusts_away");
+  short_after("查询出错", 3);
+  EXPECT_NO_THROW(QueryEntrustData(*task_, 2));
+  FailNextAllocations(0);  // what the stop left unused
+  EXPECT_EQ(reported, 3);
+  database().Execute("alter table treentrusts_away rename to treentrusts");
+
+  task_->ClearStop();
+  database().Add({Stock(1), Stock(2), HongKong(3)});
+  Read();
+  during_call_ = [] { throw std::bad_alloc(); };
+  short_after("出错：std::bad_alloc", 0);
+  EXPECT_NO_THROW(RunOrderPass(*worker_));
+  FailNextAllocations(0);
+  EXPECT_EQ(reported, 1);
+  host_->intercept = nullptr;
+  during_call_ = nullptr;
+  Read();
+  Pass();
+  EXPECT_EQ(database().Outcomes(), "7 7 5:903");  // the basket's call may have placed 1 and 2
+
+  task_->RequestStop();
+  const TuxedoClient client{.tpinit = Initialises,
+                            .tpterm = Succeeds,
+                            .tpalloc = Allocates,
+                            .tpfree = Frees,
+                            .tpgetctxt = NoContext,
+                            .tpsetctxt = FailsToEnd};
+  EXPECT_NO_THROW(DealReentrustData(*task_, 4, client));
+  EXPECT_THAT(ErrorLog(), HasSubstr("关闭Tuxedo出错：std::bad_alloc"));
 }
 
 // Memory runs out on every thread but the test's while a basket's call is out, its rows in hand, and a stop comes; then

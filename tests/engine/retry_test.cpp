@@ -61,6 +61,44 @@ TEST_P(Retry, AnErrorInAPassLosesNoRow) {
   EXPECT_THAT(ErrorLog(), HasSubstr("请人工核对。[l_reentrust_serial_no=1]"));
 }
 
+// A basket and an arbitrage order whose calls failed wait long enough to be on record. Each retry leaves only once the
+// line that says that its rows are sent is on the disk, so that a kill just after the send leaves no older line last.
+TEST_P(Retry, ARowOnRecordIsSentOnlyOnceTheDiskHasItsLineThatSaysSo) {
+  gReentrustSetting.iCallSvcFailCount = 3;
+  db_.emplace(*task_, std::chrono::seconds(1));
+  replies_ = {{1, "down"}, {1, "down"}};
+  Process({Stock(1), Stock(2), Arbitrage(3)});
+  ASSERT_EQ(calls_.size(), 2u);
+  ASSERT_TRUE(WaitUntil([&] {
+    task_->sessions.Round();
+    return CountOccurrences(ErrorLogSoFar(), "[Unsettled]委托已发送但失败") == 3;
+  }));
+  std::vector<std::size_t> sent_lines_at_call;
+  during_call_ = [&] {
+    sent_lines_at_call.push_back(CountOccurrences(ErrorLogSoFar(), "[Unsettled]委托已发送，尚未应答"));
+  };
+  Pass();
+  EXPECT_THAT(calls_, ElementsAre("svc_mlt_entr 1,2", "svc_cmmtftr_ent 3", "svc_mlt_entr 1,2", "svc_cmmtftr_ent 3"));
+  EXPECT_THAT(sent_lines_at_call, ElementsAre(2u, 3u));
+  EXPECT_EQ(database().Outcomes(), "5:901 5:902 5:903");
+}
+
+// What fails before the request reaches the service-call library sends nothing: the row is not of unknown outcome, and
+// goes to the retry rule as any row not sent does.
+TEST_P(Retry, WhatFailsBeforeTheLibrarySendsNothing) {
+  gReentrustSetting.iCallSvcFailCount = 2;
+  during_call_ = [] { throw NotSent("thread cannot be made"); };
+  Process({Stock(1), Stock(2), Arbitrage(3)});
+  EXPECT_EQ(task_->WaitingOrders() + task_->FCmmtftrEntrustQueue.Count(), 3u);
+  EXPECT_THAT(host_->statuses,
+              testing::Contains(HasSubstr("调用服务[svc_mlt_entr]前出错，委托未发送：thread cannot be made")));
+
+  during_call_ = nullptr;
+  Pass();
+  EXPECT_EQ(database().Outcomes(), "5:901 5:902 5:903");
+  EXPECT_THAT(ErrorLog(), testing::Not(HasSubstr("委托结果未知")));
+}
+
 // A failed call leaves its row claimed in the work list. Kept there longer than a statement's limit, the row goes on
 // record as sent and failed; taken and sent again, each change after that gets its line until the table has it.
 TEST_P(Retry, ARowThatWaitsTooLongIsOnRecordAndEachChangeAfterGetsALine) {
@@ -69,7 +107,10 @@ TEST_P(Retry, ARowThatWaitsTooLongIsOnRecordAndEachChangeAfterGetsALine) {
     task_->sessions.Round();
     return Contains(ErrorLogSoFar(), "[Unsettled]");
   }));
+  bool sent_line_at_call = false;
+  during_call_ = [&] { sent_line_at_call = Contains(ErrorLogSoFar(), "[Unsettled]委托已发送，尚未应答"); };
   Pass();
+  EXPECT_TRUE(sent_line_at_call);
   EXPECT_EQ(database().Outcomes(), "5:901");
   const std::string log = ErrorLog();
   const std::string row =
