@@ -14,30 +14,32 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 // operation throws std::system_error.
 class AppendFile {
  public:
-  // Opens the file, and creates it when there is none. The name of a file that it creates outlasts a power cut once
-  // the file's first Sync has returned.
+  // Opens the file, and creates it when there is none.
   explicit AppendFile(const std::filesystem::path& path);
   ~AppendFile();
   AppendFile(const AppendFile&) = delete;
   AppendFile& operator=(const AppendFile&) = delete;
 
-  // Writes every byte at the end.
+  // Writes every byte at the end. When it throws, part of them may have been written.
   void Append(std::string_view bytes);
 
-  // Returns once what was appended is on the disk.
+  // Returns once what was appended is on the disk. The first Sync after the open also puts the file's name in its
+  // folder, and the folder's in the one above, on the disk, whoever made them.
   void Sync();
 
-  // Whether the path still leads to this file: it has not been deleted, moved or replaced since it was opened.
-  bool IsAt(const std::filesystem::path& path) const;
+  // Gives the file this size, dropping what lies beyond it.
+  void CutTo(std::uint64_t size);
+
+  // Whether the path still leads to this file: it has not been deleted, moved or replaced since it was opened. On
+  // Windows, where a deleted file may keep its name until it is closed, this closes the file and opens the path again;
+  // when that finds no file or another, the file is let go: Append throws, and CutTo has nothing left to cut.
+  bool IsAt(const std::filesystem::path& path);
 
   std::uint64_t Size() const;
 
  private:
   std::intptr_t handle_;
-  std::filesystem::path new_entry_in_;  // the folder of a file just created, until it is synced
+  std::filesystem::path unsynced_folder_;  // until the first Sync
 };
-
-// Returns once the folder's entries are on the disk.
-void SyncFolder(const std::filesystem::path& folder);
 
 }  // namespace reentrust::platform

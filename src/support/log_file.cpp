@@ -27,17 +27,25 @@ std::filesystem::path LogTarget::Stem(std::string_view category) const {
 }
 
 void TLogFile::Append(std::string_view bytes, const platform::DateTime& today, platform::Tick now) {
-  if (std::string date = FormatDateTime("yyyy-MM-dd", today); date != date_) {
-    Close();
-    date_ = std::move(date);
-    sequence_ = 1;
-  }
   try {
+    CutOwed();
+    if (std::string date = FormatDateTime("yyyy-MM-dd", today); date != date_) {
+      Close();
+      date_ = std::move(date);
+      sequence_ = 1;
+    }
     if (!last_check_ || now - *last_check_ > kSizeCheckMs) {
       RotateIfFull();
       last_check_ = now;
     }
-    Opened().Append(bytes);
+    platform::AppendFile& file = Opened();
+    before_append_ = file.Size();
+    try {
+      file.Append(bytes);
+    } catch (const std::system_error&) {
+      CutBack();
+      throw;
+    }
   } catch (const std::system_error& error) {
     Close();
     throw std::system_error(error.code(), Name());
@@ -45,16 +53,22 @@ void TLogFile::Append(std::string_view bytes, const platform::DateTime& today, p
 }
 
 bool TLogFile::Keep() {
-  if (!file_) return false;
+  if (!file_ || cut_owed_) return false;
   try {
     file_->Sync();
     if (file_->IsAt(PathWith(".log"))) return true;
   } catch (const std::system_error& error) {
+    CutBack();  // a failed sync may have lost pages that are written again now
     Close();
     throw std::system_error(error.code(), Name());
   }
+  CutBack();  // the bytes go to the file at the path
   Close();
   return false;
+}
+
+void TLogFile::Close() {
+  if (!cut_owed_) file_.reset();
 }
 
 std::string TLogFile::Name() const { return platform::PathToGbk(PathWith(".log")); }
@@ -65,8 +79,7 @@ std::filesystem::path TLogFile::PathWith(std::string_view suffix) const {
 
 platform::AppendFile& TLogFile::Opened() {
   if (file_) return *file_;
-  const std::filesystem::path folder = stem_.parent_path();
-  if (std::filesystem::create_directory(folder)) platform::SyncFolder(folder.parent_path());  // one deleted
+  std::filesystem::create_directory(stem_.parent_path());  // one deleted
   return file_.emplace(PathWith(".log"));
 }
 
@@ -80,6 +93,21 @@ void TLogFile::RotateIfFull() {
     aside = PathWith(StrCat('_', sequence_++, ".log"));
   } while (std::filesystem::exists(aside, error));
   std::filesystem::rename(PathWith(".log"), aside, error);  // if this fails, writing goes on in the full file
+}
+
+void TLogFile::CutOwed() {
+  if (!cut_owed_) return;
+  file_->CutTo(before_append_);
+  cut_owed_ = false;
+  Close();  // as after a cut that did not fail
+}
+
+void TLogFile::CutBack() {
+  try {
+    file_->CutTo(before_append_);
+  } catch (const std::system_error&) {
+    cut_owed_ = true;
+  }
 }
 
 }  // namespace reentrust

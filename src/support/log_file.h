@@ -30,6 +30,10 @@ class LogTarget {
 
 // The daily files STEM_DATE.log. At most once a minute, a file past the size limit moves to STEM_DATE_N.log. One thread
 // at a time.
+//
+// The file holds only whole appends: an Append or Keep that fails cuts the file back to where it stood before that
+// Append, so that the same bytes can be appended again. Where the cut fails, the file stays open and the next Append
+// cuts it first, or throws.
 class TLogFile {
  public:
   TLogFile(std::filesystem::path stem, double max_size_mb) : stem_(std::move(stem)), max_size_mb_(max_size_mb) {}
@@ -39,12 +43,14 @@ class TLogFile {
   void Append(std::string_view bytes, const platform::DateTime& today = platform::Now(),
               platform::Tick now = platform::TickCount());
 
-  // Returns true once what was appended is on the disk, in the file that the path names. False when the path no longer
-  // leads to the file written, as when its folder was deleted or it was replaced: the file is then closed, and the
-  // next Append opens the path again. Throws when the disk does not take it.
+  // Returns true once what was appended is on the disk, in the file that the path names, and the names that lead there
+  // are on the disk too. False when the path no longer leads to the file written, as when its folder was deleted or it
+  // was replaced: the last Append is cut from that file, which is closed, and the next Append opens the path again.
+  // Throws when the disk does not take it. It syncs the file, and after each open the folder and the one above too.
   bool Keep();
 
-  void Close() { file_.reset(); }
+  // Closes the file, unless a cut is owed.
+  void Close();
 
   // The path of the present file.
   std::string Name() const;
@@ -53,6 +59,8 @@ class TLogFile {
   std::filesystem::path PathWith(std::string_view suffix) const;
   platform::AppendFile& Opened();
   void RotateIfFull();
+  void CutOwed();
+  void CutBack();
 
   std::filesystem::path stem_;
   double max_size_mb_;
@@ -60,6 +68,8 @@ class TLogFile {
   int sequence_ = 1;
   std::optional<platform::Tick> last_check_;
   std::optional<platform::AppendFile> file_;
+  std::uint64_t before_append_ = 0;  // the size of the open file before the last Append
+  bool cut_owed_ = false;
 };
 
 }  // namespace reentrust

@@ -52,5 +52,18 @@ TEST(File, IsReplacedWholeWithNothingLeftBehind) {
   EXPECT_THROW(WriteFileAtomically(folder / "missing" / "file", ""), std::system_error);
 }
 
+// Another writer's bytes stay whole, and so do those before a cut.
+TEST(File, AppendsAtTheEndAfterACutOrAnothersAppend) {
+  const test::TempFolder folder;
+  AppendFile file(folder / "log"), other(folder / "log");
+  file.Append("kept, torn");
+  file.CutTo(5);
+  other.Append(" theirs,");
+  file.Append(" mine");
+  file.Sync();
+  EXPECT_EQ(test::FileContents(folder / "log"), "kept, theirs, mine");
+  EXPECT_EQ(file.Size(), 18u);
+}
+
 }  // namespace
 }  // namespace reentrust::platform

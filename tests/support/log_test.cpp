@@ -83,6 +83,42 @@ TEST_F(Log, TheSizeIsThatOfTheOpenFileWhereverItHasGone) {
   EXPECT_EQ(FileContents(folder_ / "a_2024-03-05.log"), "new");
 }
 
+// Deleted as a program deletes it, by its path while the log has it open, or replaced: what was appended there does not
+// count, is cut from it, and goes again to the file that the path names.
+TEST_F(Log, NothingCountsInAFileDeletedOrReplacedWhileOpen) {
+  const std::filesystem::path logs = folder_ / "Logs", path = logs / "a_2024-03-05.log";
+  const struct {
+    std::function<void()> change;
+    std::string written;
+  } cases[] = {
+      {[&] { std::filesystem::remove(path); }, "again"},
+      {[&] {
+         std::error_code not_empty_while_the_file_is_open;
+         std::filesystem::remove_all(logs, not_empty_while_the_file_is_open);
+       },
+       "again"},
+      {[&] {
+         std::filesystem::rename(path, folder_ / "aside");
+         test::SetFileContents(path, "another ");
+       },
+       "another again"},
+  };
+  for (const auto& [change, written] : cases) {
+    SCOPED_TRACE(written);
+    std::filesystem::remove_all(logs);
+    TLogFile file(logs / "a", 100);
+    file.Append("first ", {2024, 3, 5});
+    ASSERT_TRUE(file.Keep());
+    change();
+    file.Append("again", {2024, 3, 5});
+    EXPECT_FALSE(file.Keep());
+    file.Append("again", {2024, 3, 5});
+    EXPECT_TRUE(file.Keep());
+    EXPECT_EQ(FileContents(path), written);
+  }
+  EXPECT_EQ(FileContents(folder_ / "aside"), "first ");
+}
+
 TEST_F(Log, AWriteThatDoesNotFitIsAFailure) {
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no full device here";
   std::filesystem::create_symlink("/dev/full", folder_ / "a_2024-03-05.log");

@@ -1,19 +1,25 @@
 // Where a record counts as written: on the disk, in the file that its path names, once the write has returned.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include <gmock/gmock.h>
 
 #include "support/date_text.h"
+#include "support/log_file.h"
 #include "support/write_log.h"
 #include "tests/common/fixtures.h"
 
-// The disk's side of a write: a test may hold it back, as a slow disk would.
+// The disk's side of a write: a test may hold it back, as a slow disk would, have it fail, and see which files and
+// folders it syncs.
 namespace {
 
 // Never destroyed: a writer that the test leaves blocked may come back to them while the process ends.
@@ -22,15 +28,77 @@ std::condition_variable& disk_changed = *new std::condition_variable;
 bool disk_held = false;
 int syncs_waiting = 0;
 
+constexpr std::size_t kUnlimited = SIZE_MAX;
+
+// What goes wrong with the calls on the paths in `folder`.
+struct Faults {
+  std::string folder;
+  std::size_t space = kUnlimited;  // bytes that writes take before there is no space left
+  int syncs_failing = 0;
+  int cuts_failing = 0;
+  std::vector<std::string> syncs;  // "fdatasync PATH" or "fsync PATH", in their order
+};
+std::mutex& faults_mutex = *new std::mutex;
+Faults& faults = *new Faults;
+
+// The path of the open file, when it lies in the folder that faults hit.
+std::optional<std::string> FaultyPath(int file) {
+  if (faults.folder.empty()) return std::nullopt;
+  char path[4096];
+  const ssize_t size = readlink(("/proc/self/fd/" + std::to_string(file)).c_str(), path, sizeof path);
+  if (size < 0 || !std::string_view(path, size).starts_with(faults.folder)) return std::nullopt;
+  return std::string(path, size);
+}
+
+// Whether a call fails now, with `error`: `failing` counts the calls that are still to fail.
+bool Fails(int& failing, int error) {
+  if (failing == 0) return false;
+  --failing;
+  errno = error;
+  return true;
+}
+
 }  // namespace
 
+extern "C" ssize_t write(int file, const void* bytes, size_t size) {
+  const std::lock_guard lock(faults_mutex);
+  if (FaultyPath(file)) {
+    if (faults.space == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    size = std::min(size, faults.space);
+    if (faults.space != kUnlimited) faults.space -= size;
+  }
+  return syscall(SYS_write, file, bytes, size);
+}
+
+extern "C" int ftruncate(int file, off_t size) noexcept {
+  const std::lock_guard lock(faults_mutex);
+  if (FaultyPath(file) && Fails(faults.cuts_failing, EIO)) return -1;
+  return static_cast<int>(syscall(SYS_ftruncate, file, size));
+}
+
+extern "C" int fsync(int file) {
+  const std::lock_guard lock(faults_mutex);
+  if (const std::optional<std::string> path = FaultyPath(file)) faults.syncs.push_back("fsync " + *path);
+  return static_cast<int>(syscall(SYS_fsync, file));
+}
+
 extern "C" int fdatasync(int file) {
+  {
+    const std::lock_guard lock(faults_mutex);
+    if (const std::optional<std::string> path = FaultyPath(file)) {
+      faults.syncs.push_back("fdatasync " + *path);
+      if (Fails(faults.syncs_failing, EIO)) return -1;
+    }
+  }
   std::unique_lock lock(disk_mutex);
   ++syncs_waiting;
   disk_changed.notify_all();
   disk_changed.wait(lock, [] { return !disk_held; });
   --syncs_waiting;
-  return fsync(file);
+  return static_cast<int>(syscall(SYS_fdatasync, file));
 }
 
 namespace reentrust {
@@ -134,6 +202,108 @@ TEST_F(RecordFile, AWriteThatDoesNotReturnCountsAsFailing) {
   for (ssize_t size; (size = read(reader, buffer, sizeof buffer)) > 0;) written.append(buffer, size);
   close(reader);
   EXPECT_THAT(written, HasSubstr("]: waits"));
+}
+
+// A log file on a disk that fails.
+class LogFileOnAFailingDisk : public testing::Test {
+ protected:
+  LogFileOnAFailingDisk() {
+    Disk([&](Faults& disk) { disk.folder = folder_.string(); });
+  }
+  ~LogFileOnAFailingDisk() override {
+    Disk([](Faults& disk) { disk = {}; });
+  }
+
+  std::filesystem::path Logs() const { return folder_ / "Logs"; }
+  std::filesystem::path PathOf(std::string_view stem) const { return Logs() / StrCat(stem, "_2024-03-05.log"); }
+
+  static void Disk(const std::function<void(Faults&)>& change) {
+    const std::lock_guard lock(faults_mutex);
+    change(faults);
+  }
+  static std::vector<std::string> TakeSyncs() {
+    const std::lock_guard lock(faults_mutex);
+    return std::exchange(faults.syncs, {});
+  }
+
+  static constexpr platform::DateTime kDay{2024, 3, 5};
+  const test::TempFolder temp_;
+  const std::filesystem::path folder_ = std::filesystem::canonical(temp_.path());
+};
+
+// An append that fails leaves no part of itself in the file, nor does a sync that fails after its bytes landed: the
+// same bytes appended again are there once and whole. Where the cut back fails, nothing is appended until it succeeds.
+TEST_F(LogFileOnAFailingDisk, HoldsEachAppendOnceAndWhole) {
+  struct Case {
+    const char* failure;
+    std::size_t space;
+    int syncs_failing;
+    int cuts_failing;
+    bool kept;  // a run of records; an ordinary line is not
+    int tries_failing;
+  };
+  const Case cases[] = {
+      {"a short write, then no space", 3, 0, 0, true, 1},
+      {"an ordinary line's short write, then no space", 3, 0, 0, false, 1},
+      {"a sync after the bytes landed", kUnlimited, 1, 0, true, 1},
+      {"a short write whose cut fails, and fails again at the next try", 3, 0, 2, true, 2},
+      {"a sync whose cut fails", kUnlimited, 1, 1, true, 1},
+  };
+  for (const Case& failing : cases) {
+    SCOPED_TRACE(failing.failure);
+    const std::string stem = StrCat("case", &failing - cases);
+    TLogFile file(Logs() / stem, 100);
+    file.Append("first\r\n", kDay);
+    ASSERT_TRUE(file.Keep());
+    Disk([&](Faults& disk) {
+      disk.space = failing.space;
+      disk.syncs_failing = failing.syncs_failing;
+      disk.cuts_failing = failing.cuts_failing;
+    });
+    int tries_failed = 0;
+    for (bool written = false; !written && tries_failed < 5;) {
+      try {
+        file.Append("second\r\nthird\r\n", kDay);
+        written = !failing.kept || file.Keep();
+      } catch (const std::system_error&) {
+        ++tries_failed;
+        Disk([](Faults& disk) { disk.space = kUnlimited; });
+      }
+    }
+    EXPECT_EQ(tries_failed, failing.tries_failing);
+    EXPECT_EQ(FileContents(PathOf(stem)), "first\r\nsecond\r\nthird\r\n");
+  }
+}
+
+// Whichever open made the file or its folder, the first Keep after an open puts their names on the disk; a Keep after
+// that syncs the file alone.
+TEST_F(LogFileOnAFailingDisk, KeepsTheNamesThatLeadToTheFile) {
+  const std::function<void(TLogFile&)> makings[] = {
+      [&](TLogFile& file) {  // by a first write that is refused, as an ordinary line's may be
+        Disk([](Faults& disk) { disk.space = 0; });
+        EXPECT_THROW(file.Append("refused\r\n", kDay), std::system_error);
+        Disk([](Faults& disk) { disk.space = kUnlimited; });
+      },
+      [&](TLogFile&) { const LogTarget made_the_folder("Task", platform::PathToGbk(Logs()), 100); },
+      [&](TLogFile&) {
+        std::filesystem::create_directory(Logs());
+        test::SetFileContents(PathOf("Task_error"), "an earlier run's\r\n");
+      },
+  };
+  const std::string file_sync = "fdatasync " + PathOf("Task_error").string();
+  for (const auto& making : makings) {
+    std::filesystem::remove_all(Logs());
+    TakeSyncs();
+    TLogFile file(Logs() / "Task_error", 100);
+    making(file);
+    file.Append("line\r\n", kDay);
+    ASSERT_TRUE(file.Keep());
+    EXPECT_THAT(TakeSyncs(),
+                testing::IsSupersetOf({file_sync, "fsync " + Logs().string(), "fsync " + folder_.string()}));
+    file.Append("next\r\n", kDay);
+    ASSERT_TRUE(file.Keep());
+    EXPECT_THAT(TakeSyncs(), testing::ElementsAre(file_sync));
+  }
 }
 
 }  // namespace

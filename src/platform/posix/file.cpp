@@ -28,13 +28,19 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   }
 }
 
-AppendFile::AppendFile(const std::filesystem::path& path) {
-  int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (file < 0 && errno == ENOENT) {
-    file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    new_entry_in_ = path.parent_path();
-  }
-  handle_ = Checked(file, "open");
+namespace {
+
+// Returns once the folder's entries are on the disk.
+void SyncFolder(const std::filesystem::path& folder) {
+  const Descriptor entries(Checked(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), "open"));
+  Checked(fsync(entries.get()), "fsync");
+}
+
+}  // namespace
+
+AppendFile::AppendFile(const std::filesystem::path& path)
+    : unsynced_folder_(std::filesystem::absolute(path).parent_path()) {
+  handle_ = Checked(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644), "open");
 }
 
 AppendFile::~AppendFile() { close(static_cast<int>(handle_)); }
@@ -43,12 +49,17 @@ void AppendFile::Append(std::string_view bytes) { WriteAll(static_cast<int>(hand
 
 void AppendFile::Sync() {
   Checked(fdatasync(static_cast<int>(handle_)), "fdatasync");
-  if (new_entry_in_.empty()) return;
-  SyncFolder(new_entry_in_);
-  new_entry_in_.clear();
+  if (unsynced_folder_.empty()) return;
+  SyncFolder(unsynced_folder_);
+  SyncFolder(unsynced_folder_.parent_path());
+  unsynced_folder_.clear();
 }
 
-bool AppendFile::IsAt(const std::filesystem::path& path) const {
+void AppendFile::CutTo(std::uint64_t size) {
+  Checked(ftruncate(static_cast<int>(handle_), static_cast<off_t>(size)), "ftruncate");
+}
+
+bool AppendFile::IsAt(const std::filesystem::path& path) {
   struct stat open {
   }, named{};
   Checked(fstat(static_cast<int>(handle_), &open), "fstat");
@@ -59,11 +70,6 @@ std::uint64_t AppendFile::Size() const {
   struct stat open {};
   Checked(fstat(static_cast<int>(handle_), &open), "fstat");
   return static_cast<std::uint64_t>(open.st_size);
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-  const Descriptor entries(Checked(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), "open"));
-  Checked(fsync(entries.get()), "fsync");
 }
 
 }  // namespace reentrust::platform

@@ -1,5 +1,6 @@
 #include "platform/file.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,29 +55,58 @@ namespace {
 
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-BY_HANDLE_FILE_INFORMATION InformationOf(HANDLE file) {
+// The volume and the 128-bit id, or the 64-bit index where the file system has no such id.
+FILE_ID_INFO IdentityOf(HANDLE file) {
+  FILE_ID_INFO identity{};
+  if (GetFileInformationByHandleEx(file, FileIdInfo, &identity, sizeof identity)) return identity;
   BY_HANDLE_FILE_INFORMATION information{};
   Checked(GetFileInformationByHandle(file, &information), "GetFileInformationByHandle");
-  return information;
+  identity.VolumeSerialNumber = information.dwVolumeSerialNumber;
+  const ULONGLONG index = (ULONGLONG{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+  std::memcpy(identity.FileId.Identifier, &index, sizeof index);
+  return identity;
+}
+
+bool operator==(const FILE_ID_INFO& one, const FILE_ID_INFO& other) {
+  return one.VolumeSerialNumber == other.VolumeSerialNumber &&
+         std::memcmp(one.FileId.Identifier, other.FileId.Identifier, sizeof one.FileId.Identifier) == 0;
+}
+
+// Deleting and moving are shared too, so that a file in use can be cleared away as on Linux. Writing at the end, where
+// each write goes, also lets a cut shorten the file.
+HANDLE OpenToAppend(const std::filesystem::path& path, DWORD disposition) {
+  return CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_WRITE_DATA,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool Leads(const std::filesystem::path& path, const FILE_ID_INFO& to) {
+  const HANDLE named = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  const KernelHandle closing(named);
+  return IdentityOf(named) == to;
 }
 
 }  // namespace
 
-// Deleting and moving are shared too, so that a file in use can be cleared away as on Linux.
 AppendFile::AppendFile(const std::filesystem::path& path) {
-  const HANDLE file =
-      CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = OpenToAppend(path, OPEN_ALWAYS);
   Checked(file != INVALID_HANDLE_VALUE, "CreateFile");
   handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
-AppendFile::~AppendFile() { CloseHandle(Native(handle_)); }
+AppendFile::~AppendFile() {
+  if (Native(handle_) != INVALID_HANDLE_VALUE) CloseHandle(Native(handle_));
+}
 
 void AppendFile::Append(std::string_view bytes) {
   while (!bytes.empty()) {
+    OVERLAPPED at_the_end{};
+    at_the_end.Offset = at_the_end.OffsetHigh = 0xFFFFFFFF;
     DWORD written = 0;
-    Checked(WriteFile(Native(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr), "WriteFile");
+    Checked(WriteFile(Native(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at_the_end),
+            "WriteFile");
     bytes.remove_prefix(written);
   }
 }
@@ -84,14 +114,27 @@ void AppendFile::Append(std::string_view bytes) {
 // NTFS keeps a new file's entry in its journal, which FlushFileBuffers commits with the file.
 void AppendFile::Sync() { Checked(FlushFileBuffers(Native(handle_)), "FlushFileBuffers"); }
 
-bool AppendFile::IsAt(const std::filesystem::path& path) const {
-  const HANDLE named = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return false;
-  const KernelHandle closing(named);
-  const BY_HANDLE_FILE_INFORMATION open = InformationOf(Native(handle_)), there = InformationOf(named);
-  return open.dwVolumeSerialNumber == there.dwVolumeSerialNumber && open.nFileIndexHigh == there.nFileIndexHigh &&
-         open.nFileIndexLow == there.nFileIndexLow;
+void AppendFile::CutTo(std::uint64_t size) {
+  if (Native(handle_) == INVALID_HANDLE_VALUE) return;  // let go by IsAt: gone from its path
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  Checked(SetFileInformationByHandle(Native(handle_), FileEndOfFileInfo, &end, sizeof end),
+          "SetFileInformationByHandle");
+}
+
+// A deleted file keeps its name until its last handle closes, and Wine tells of no delete that is pending: only letting
+// go of the file shows whether its name outlasts that.
+bool AppendFile::IsAt(const std::filesystem::path& path) {
+  const FILE_ID_INFO open = IdentityOf(Native(handle_));
+  if (!Leads(path, open)) return false;
+  CloseHandle(Native(handle_));
+  const HANDLE again = OpenToAppend(path, OPEN_EXISTING);
+  handle_ = reinterpret_cast<std::intptr_t>(again);
+  if (again == INVALID_HANDLE_VALUE) return false;
+  if (IdentityOf(again) == open) return true;
+  CloseHandle(again);
+  handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+  return false;
 }
 
 std::uint64_t AppendFile::Size() const {
@@ -99,7 +142,5 @@ std::uint64_t AppendFile::Size() const {
   Checked(GetFileSizeEx(Native(handle_), &size), "GetFileSizeEx");
   return static_cast<std::uint64_t>(size.QuadPart);
 }
-
-void SyncFolder(const std::filesystem::path&) {}
 
 }  // namespace reentrust::platform
