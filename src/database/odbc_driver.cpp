@@ -3,11 +3,14 @@
 #include <span>
 
 #include "database/driver.h"
-#include "database/gb18030.h"
+#include "platform/gbk.h"
 #include "platform/odbc.h"
 
 namespace reentrust::db {
 namespace {
+
+using platform::Gb18030ToGbk;
+using platform::GbkToGb18030;
 
 // A server that never answers must not hold a thread, and with it the stop, for ever.
 constexpr std::chrono::seconds kLoginLimit(15);
@@ -62,7 +65,9 @@ class Handle {
 
   SQLHANDLE get() const { return handle_; }
 
-  // Throws the diagnostics of a call that failed. Returns false for "no data".
+  // Throws the diagnostics of a call that failed. Returns false for "no data". A message joins the server's words, in
+  // the session's encoding, to the driver's and its library's, in the locale's. The driver manager's wide form would
+  // read them all in the locale's, which garbles the server's GBK under a UTF-8 locale.
   bool Check(SQLRETURN status) const {
     if (SQL_SUCCEEDED(status) || status == SQL_NO_DATA) return status != SQL_NO_DATA;
     std::vector<Diagnostic> records;
@@ -73,7 +78,7 @@ class Handle {
     for (SQLSMALLINT record = 1; SQL_SUCCEEDED(
              SQLGetDiagRec(type_, handle_, record, Chars(state), &native, Chars(message), sizeof message, &size));
          ++record) {
-      records.push_back({state, message});
+      records.push_back({state, platform::ForeignToGbk(message)});
     }
     Throw(records);
   }

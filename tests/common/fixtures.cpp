@@ -2,10 +2,13 @@
 
 #include <stdlib.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "platform/gbk.h"
 #include "support/delay.h"
 #include "support/text.h"
 
@@ -46,6 +49,22 @@ ScopedFile::~ScopedFile() {
 ScopedVariable::ScopedVariable(const char* name, const std::string& value) : name_(name) { SetVariable(name, value); }
 
 ScopedVariable::~ScopedVariable() { SetVariable(name_, ""); }
+
+#ifndef _WIN32
+ChineseUtf8Locale::ChineseUtf8Locale() {
+  constexpr const char* kName = "zh_CN.UTF-8";
+  active_ = std::setlocale(LC_ALL, kName) != nullptr;
+  if (active_) return;
+  const std::string made = (folder_ / kName).string();
+  if (std::system(StrCat("localedef -i zh_CN -f UTF-8 '", made, "' >/dev/null 2>&1").c_str()) != 0) return;
+  path_.emplace("LOCPATH", folder_.path().string());
+  active_ = std::setlocale(LC_ALL, kName) != nullptr;
+}
+
+ChineseUtf8Locale::~ChineseUtf8Locale() { std::setlocale(LC_ALL, "C"); }
+#endif
+
+bool IsGbk(std::string_view text) { return platform::Utf8ToGbk(platform::GbkToUtf8(text)) == text; }
 
 std::string FileContents(const std::filesystem::path& path) {
   std::ostringstream contents;

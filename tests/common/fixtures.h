@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,28 @@ class ScopedVariable {
  private:
   const char* name_;
 };
+
+#ifndef _WIN32
+// The process under zh_CN.UTF-8, as a host has it on a Chinese desktop once it has called setlocale, and under "C"
+// again at the end. The system's locale, or else one made for the test; none where neither can be had.
+class ChineseUtf8Locale {
+ public:
+  ChineseUtf8Locale();
+  ~ChineseUtf8Locale();
+  ChineseUtf8Locale(const ChineseUtf8Locale&) = delete;
+  ChineseUtf8Locale& operator=(const ChineseUtf8Locale&) = delete;
+
+  bool active() const { return active_; }
+
+ private:
+  TempFolder folder_;
+  std::optional<ScopedVariable> path_;
+  bool active_ = false;
+};
+#endif
+
+// Whether `iconv -f gbk` reads the text to its end.
+bool IsGbk(std::string_view text);
 
 // Empty when there is no such file.
 std::string FileContents(const std::filesystem::path& path);

@@ -199,6 +199,37 @@ TEST_P(Server, ASessionThatEndedWithAnUnlistedCodeCountsAsLost) {
   EXPECT_THROW(connection_->Execute("update item set price = 1"), ConnectionLost);
 }
 
+// The server quotes a value back in the session's encoding: GBK, or GB18030 where its own is UTF-8, or another.
+TEST_P(Server, AnErrorComesInGbkWhateverTheSessionSpeaks) {
+  std::string in_utf8 = database().connection_string();
+  in_utf8.replace(in_utf8.find("'GBK'"), 5, "'UTF8'");
+  const std::array<std::string, 3> cases[] = {
+      {database().connection_string(), "select cast('撤单' as integer)", "\"撤单\""},
+      {database().connection_string(), "select cast(U&'撤\\+020000单' as integer)", "\"撤?单\""},
+      {in_utf8, "select cast(U&'\\64A4\\5355' as integer)", "\"撤单\""},
+  };
+  for (const auto& [connection_string, sql, quoted] : cases) {
+    Connection connection(connection_string);
+    connection.Open();
+    const std::string text = ErrorOf([&] { connection.Query(sql); });
+    EXPECT_THAT(text, HasSubstr(quoted)) << sql;
+    EXPECT_TRUE(test::IsGbk(text)) << sql;
+  }
+}
+
+#ifndef _WIN32
+// As on a Chinese desktop, and under Wine there, the client's own words are in the locale's UTF-8.
+TEST(Connection, TheDriversOwnWordsComeInGbkUnderAChineseLocale) {
+  const test::ChineseUtf8Locale locale;
+  if (test::PostgresServer().empty() || !locale.active()) GTEST_SKIP() << "needs the cluster and zh_CN.UTF-8";
+  std::string bad_port = test::PostgresServer();
+  bad_port.replace(bad_port.find("Port="), 5, "Port=9");
+  const std::string text = ErrorOf([&] { Connection(bad_port).Open(); });
+  EXPECT_THAT(text, HasSubstr("端口号"));  // "invalid port number"
+  EXPECT_TRUE(test::IsGbk(text)) << text;
+}
+#endif
+
 TEST(Connection, KeepsThePasswordOutOfItsErrorWhateverWasMistyped) {
   for (const std::string& mistyped : std::initializer_list<std::string>{
            "Driver={PostgreSQL ANSI;Server=127.0.0.1;Pwd=hunter2",

@@ -20,6 +20,18 @@ TEST(Gbk, LiteralsAreGbkAndConvertBothWays) {
   EXPECT_THAT(Utf8ToGbk("a\xF0\x9F\x98\x80z"), testing::AnyOf("a?z", "a??z"));
 }
 
+// The UTF-8 of 撤单 passes for GBK, as much of a library's Chinese does; GBK text hardly ever passes for UTF-8.
+TEST(Gbk, ATextFromOutsideBecomesGbkWhateverItsEncoding) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a撤补 \x95\x5C\x96\x7C\x81\x7B\x80", "a撤补 \x95\x5C\x96\x7C\x81\x7B\x80"},
+      {"a\xE6\x92\xA4\xE5\x8D\x95 \xE7\xAB\xAF\xE5\x8F\xA3\xE5\x8F\xB7", "a撤单 端口号"},
+      {"撤\x95\x32\x82\x36单 \xA2\xE3", "撤?单 \x80"},
+      {"a\xB3:\xFF\xE6\x92 z\xB3", "a?:?? z?"},
+  };
+  for (const auto& [text, gbk] : cases) EXPECT_EQ(ForeignToGbk(text), gbk) << text;
+  EXPECT_THAT(ForeignToGbk("a\xF0\x9F\x98\x80z"), testing::AnyOf("a?z", "a??z"));
+}
+
 TEST(Gbk, CaseFoldingLeavesSecondBytesAlone) {
   EXPECT_EQ(ToUpper("a\x81\x61z"), "A\x81\x61Z");
   EXPECT_EQ(ToLower("A\x81\x41Z"), "a\x81\x41z");

@@ -7,12 +7,14 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/gbk.h"
+
 namespace reentrust::platform {
 
 // Passes on the result of a system call, or throws what errno says.
 template <typename Result>
 Result Checked(Result result, const char* call) {
-  if (result < 0) throw std::system_error(errno, std::generic_category(), call);
+  if (result < 0) throw std::system_error(SystemError(errno), call);
   return result;
 }
 

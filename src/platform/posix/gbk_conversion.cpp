@@ -1,14 +1,18 @@
 #include <iconv.h>
+#include <langinfo.h>
 
 #include <cerrno>
 #include <system_error>
 
 #include "platform/gbk.h"
+#include "platform/gbk_conversion.h"
 
 namespace reentrust::platform {
 namespace {
 
 std::size_t GbkCharSize(std::string_view text) { return CharSize(text, 0); }
+
+std::size_t OneByte(std::string_view) { return 1; }
 
 std::size_t Utf8CharSize(std::string_view text) {
   std::size_t size = 1;
@@ -45,5 +49,15 @@ std::string Convert(std::string_view text, const char* from, const char* to,
 std::string GbkToUtf8(std::string_view gbk) { return Convert(gbk, "GBK", "UTF-8", GbkCharSize); }
 
 std::string Utf8ToGbk(std::string_view utf8) { return Convert(utf8, "UTF-8", "GBK", Utf8CharSize); }
+
+// The locale of LC_CTYPE says the encoding, whichever LC_MESSAGES chose the words.
+std::string LocaleToGbk(std::string_view text) {
+  const std::string_view encoding = nl_langinfo(CODESET);
+  return encoding == "UTF-8" ? Utf8ToGbk(text) : Convert(text, encoding.data(), "GBK", OneByte);
+}
+
+const std::error_category& NativeErrorCategory() { return std::generic_category(); }
+
+std::string NativeErrorMessage(int value) { return LocaleToGbk(std::generic_category().message(value)); }
 
 }  // namespace reentrust::platform

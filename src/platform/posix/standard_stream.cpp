@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/gbk.h"
+
 namespace reentrust::platform {
 
 WriteOutcome WriteSome(StandardStream stream, std::string_view bytes) noexcept {
@@ -11,7 +13,7 @@ WriteOutcome WriteSome(StandardStream stream, std::string_view bytes) noexcept {
   for (;;) {
     const ssize_t written = write(descriptor, bytes.data(), bytes.size());
     if (written >= 0) return {.written = static_cast<std::size_t>(written)};
-    if (errno != EINTR) return {.error = std::error_code(errno, std::generic_category())};
+    if (errno != EINTR) return {.error = SystemError(errno)};
   }
 }
 

@@ -1,4 +1,7 @@
+#include <iterator>
+
 #include "platform/gbk.h"
+#include "platform/gbk_conversion.h"
 #include "platform/win32/system.h"
 #include "platform/win32/wide.h"
 
@@ -42,5 +45,19 @@ std::string WideToUtf8(std::wstring_view wide) { return Narrow(wide, CP_UTF8, 0)
 std::string GbkToUtf8(std::string_view gbk) { return WideToUtf8(GbkToWide(gbk)); }
 
 std::string Utf8ToGbk(std::string_view utf8) { return WideToGbk(Widen(utf8, CP_UTF8, 0)); }
+
+std::string LocaleToGbk(std::string_view text) { return WideToGbk(Widen(text, CP_ACP, 0)); }
+
+const std::error_category& NativeErrorCategory() { return std::system_category(); }
+
+// From the system in UTF-16, so that no code page comes between.
+std::string NativeErrorMessage(int value) {
+  wchar_t text[512];
+  DWORD size = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                              static_cast<DWORD>(value), 0, text, std::size(text), nullptr);
+  if (size == 0) return LocaleToGbk(std::system_category().message(value));
+  while (size > 0 && (text[size - 1] == L'\r' || text[size - 1] == L'\n' || text[size - 1] == L' ')) --size;
+  return WideToGbk({text, size});
+}
 
 }  // namespace reentrust::platform

@@ -3,6 +3,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/gbk.h"
 #include "platform/win32/system.h"
 
 namespace reentrust::platform {
@@ -10,7 +11,7 @@ namespace reentrust::platform {
 // Passes on the result of a call that gives zero or null when it fails, and throws the system's error when it has.
 template <typename Result>
 Result Checked(Result result, const char* call) {
-  if (!result) throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), call);
+  if (!result) throw std::system_error(SystemError(static_cast<int>(GetLastError())), call);
   return result;
 }
 
