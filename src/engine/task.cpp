@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "engine/sql/reference_loader.h"
 #include "middleware/service_call.h"
+#include "platform/gbk.h"
 #include "support/delay.h"
 #include "support/system_parameters.h"
 
@@ -95,7 +96,7 @@ void TTranReentrustTask::Excute(int index) noexcept {
   try {
     if (index == 1 ? RunFirstThread() : RunOtherThread(index)) log_.WriteDetailLog("线程[", index, "]Excute结束");
   } catch (const std::exception& error) {
-    Fail(index, error.what());
+    Fail(index, platform::ErrorText(error));
   } catch (...) {
     Fail(index, "unknown exception");
   }

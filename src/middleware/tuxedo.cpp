@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "middleware/service_call.h"
+#include "platform/gbk.h"
 #include "platform/library.h"
 #include "support/text.h"
 
@@ -58,7 +59,7 @@ int Init(const TuxedoClient& client, TPINIT& info, int tries) {
 std::string InitFailure(const TuxedoClient& client) {
   const int error = client.gettperrno ? client.gettperrno() : 0;
   const char* text = client.tpstrerror ? client.tpstrerror(error) : nullptr;
-  return StrCat("服务初始化失败(TPInit)!\r\n错误号:", error, text ? text : "");
+  return StrCat("服务初始化失败(TPInit)!\r\n错误号:", error, text ? platform::ForeignToGbk(text) : "");
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ std::string GetComputerLocalIP() {
   try {
     return QueryLocalIP(platform::EnvironmentValue("v58_ip6") == "1" ? 6 : 4);
   } catch (const std::exception& error) {
-    WriteCallServiceLog(StrCat("[GetComputerLocalIP] 函数调用异常：", error.what()));
+    WriteCallServiceLog(StrCat("[GetComputerLocalIP] 函数调用异常：", platform::ErrorText(error)));
     return "0.0.0.0";
   }
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/gbk.h"
 #include "platform/library.h"
 #include "platform/process.h"
 #include "support/date_text.h"
@@ -205,7 +206,7 @@ void TQvWriteLog::Core::WriteQueued() noexcept {
         if (++message->retries < kMaxTries && Pause(10ms)) {
           pending.Push(std::move(*message));
         } else if (message->category != kOwnCategory) {
-          pending.Push({std::string(kOwnCategory), LineOf(StrCat("WriteLog失败:", error.what()), 0)});
+          pending.Push({std::string(kOwnCategory), LineOf(StrCat("WriteLog失败:", platform::ErrorText(error)), 0)});
         }
       }
       // A long spell of ordinary lines must not keep the records waiting; records that failed wait for the next cycle.
@@ -254,7 +255,7 @@ bool TQvWriteLog::Core::WriteRun() {
   } catch (const std::exception& error) {
     const std::lock_guard lock(records_mutex);
     if (!failing) {
-      failure = error.what();
+      failure = platform::ErrorText(error);
       failing = true;
       failure_told = false;
     }
