@@ -58,7 +58,8 @@ struct CommandReader::Shared {
 };
 
 // A read of standard input cannot be interrupted, so the thread is left to end with the process. A line that memory
-// cannot hold is thrown as such, and skipped.
+// cannot hold is thrown as such, and skipped. Input that cannot be read, as under nohup, is at its end: reading it
+// again would only fail again.
 CommandReader::CommandReader(Commands commands) : shared_(std::make_shared<Shared>()) {
   shared_->commands = std::move(commands);
   std::ios::sync_with_stdio(false);  // else the waiting thread would hold a lock that exit() wants
@@ -69,7 +70,13 @@ CommandReader::CommandReader(Commands commands) : shared_(std::make_shared<Share
       Guard([&] {
         std::cin.clear();
         std::string line;
-        more = static_cast<bool>(std::getline(std::cin, line));
+        try {
+          more = static_cast<bool>(std::getline(std::cin, line));
+        } catch (const std::ios_base::failure& error) {
+          more = false;
+          PrintError(StrCat("standard input cannot be read (", error.code().message(),
+                            "); the host takes no more commands, and runs until a signal stops it"));
+        }
         const std::lock_guard lock(shared->mutex);
         if (more && shared->commands) CarryOut(line, *shared->commands);
       });

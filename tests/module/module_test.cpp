@@ -243,6 +243,19 @@ TEST_P(Host, GoesOnWhileNothingReadsItsOutputAndWritesEveryLineOnceItCan) {
   EXPECT_EQ(database().Outcomes(), "5:900001 5:900001");  // each host has its own stand-in services
 }
 
+// As under nohup, which leaves standard input open for writing only: the host says once that it takes no commands, and
+// runs on, placing orders, until a signal stops it.
+TEST_P(Host, InputThatCannotBeReadCountsAsItsEnd) {
+  database().Set("NO_MES_QUERY_DELAY", 1);
+  host_.UnreadableInput();
+  host_.StartTask(database().connection_string());
+  ASSERT_TRUE(host_.WaitForOutput("reentrust-host: standard input cannot be read"));
+  database().Add({Stock(1)});
+  EXPECT_TRUE(WaitUntil([&] { return database().Outcomes() == "5:900001"; }));
+  EXPECT_EQ(host_.Stop(), 0);
+  EXPECT_EQ(CountOccurrences(host_.Output(), "reentrust-host: "), 1u) << platform::GbkToUtf8(host_.Output());
+}
+
 // The dynamic loader reports each library that it unmaps.
 TEST_P(Host, TheModuleUnloadsUnlessTheMessagingLibraryKeepsItsCallbacks) {
   for (const bool kept : {false, true}) {
