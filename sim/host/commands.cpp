@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "guard.h"
+#include "make_thread.h"
 #include "platform/library.h"
 #include "sim/message_centre/control.h"
 #include "support/text.h"
@@ -65,7 +66,7 @@ CommandReader::CommandReader(Commands commands) : shared_(std::make_shared<Share
   std::ios::sync_with_stdio(false);  // else the waiting thread would hold a lock that exit() wants
   std::cin.tie(nullptr);
   std::cin.exceptions(std::ios::badbit);
-  std::thread([shared = shared_] {
+  MakeThread<std::thread>("reads the commands on standard input", [shared = shared_] {
     for (bool more = true; more;) {
       Guard([&] {
         std::cin.clear();

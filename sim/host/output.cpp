@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include "guard.h"
+#include "make_thread.h"
 #include "support/text.h"
 
 namespace reentrust::sim {
@@ -23,8 +24,9 @@ Output::~Output() {
 }
 
 void Output::Start() {
-  std::jthread writer([this](const std::stop_token& stop) { Write(stop); });
-  std::jthread watch([this](const std::stop_token& stop) { Watch(stop); });
+  std::jthread writer = MakeThread(StrCat("writes ", name_), [this](const std::stop_token& stop) { Write(stop); });
+  std::jthread watch = MakeThread(StrCat("watches ", name_, " for a write that blocks"),
+                                  [this](const std::stop_token& stop) { Watch(stop); });
   const std::lock_guard lock(mutex_);
   writer_ = std::move(writer);
   watch_ = std::move(watch);

@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "guard.h"
+#include "make_thread.h"
 #include "support/text.h"
 
 namespace reentrust::sim {
@@ -28,13 +29,13 @@ StopDeadline::StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& 
       running_(running),
       on_record_(std::move(on_record)),
       held_records_(std::move(held_records)),
-      watch_([this](const std::stop_token& finished) {
+      watch_(MakeThread("counts the stop's deadline", [this](const std::stop_token& finished) {
         // A step that fails, as for want of memory, is taken again; what was said is not said twice.
         while (!Guard([&] { Watch(finished); })) {
           std::unique_lock lock(mutex_);
           changed_.wait_for(lock, finished, kLookInterval, [] { return false; });
         }
-      }) {}
+      })) {}
 
 void StopDeadline::Begin() {
   {

@@ -22,7 +22,8 @@ namespace reentrust::sim {
 class StopDeadline {
  public:
   // `stop_requested` may be set by a signal handler; `running` is the number of threads in the module. Both must
-  // outlive this object, and so must what `on_record` and `held_records` use.
+  // outlive this object, and so must what `on_record` and `held_records` use. Throws std::system_error when its thread
+  // cannot be made.
   StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& stop_requested,
                const std::atomic<std::int32_t>& running, std::function<bool()> on_record,
                std::function<std::size_t()> held_records);
