@@ -10,8 +10,8 @@ namespace {
 constexpr std::chrono::seconds kRetryAfter(1);
 
 constexpr std::string_view kMemoryText =
-    "reentrust-host: memory ran out; the host skipped what needed it, and answered a status text that it could not "
-    "take as not yet kept, so that the task sends it again\n";
+    "reentrust-host: memory ran out; the host skipped what needed it, and answered each status text that it could not "
+    "take as not yet kept: the task sends again those that are lines of its record, and no other\n";
 
 }  // namespace
 
@@ -75,7 +75,8 @@ std::size_t Output::Finish() {
   const std::uint64_t refusals = refusals_;
   retry_now_ = true;
   changed_.notify_all();
-  changed_.wait(lock, [&] { return lines_.empty() || blocked_ || refusals_ != refusals; });
+  changed_.wait(
+      lock, [&] { return (lines_.empty() && memory_note_ != MemoryNote::kDue) || blocked_ || refusals_ != refusals; });
   return lines_.size();
 }
 
@@ -85,12 +86,7 @@ void Output::WriteRound(Lock& lock, const std::stop_token& stop) {
   const auto note_due = [&] { return memory_note_ == MemoryNote::kDue && offset_ == 0; };
   changed_.wait(lock, stop, [&] { return note_due() || !lines_.empty(); });
   if (stop.stop_requested()) return;
-  if (note_due()) {
-    memory_note_ = MemoryNote::kSaid;
-    lock.unlock();
-    return WriteAll(kMemoryText);
-  }
-  if (WriteSome(lock)) return;
+  if (note_due() ? WriteNote(lock) : WriteSome(lock)) return;
   changed_.wait_for(lock, stop, kRetryAfter, [&] { return retry_now_; });
   retry_now_ = false;
 }
@@ -124,21 +120,8 @@ void Output::RunRounds(const std::stop_token& stop, void (Output::*round)(Lock&,
 
 bool Output::WriteSome(Lock& lock) {
   const Line& line = lines_.front();
-  const std::string_view rest = std::string_view(line.bytes).substr(offset_);
-  writing_ = true;
-  ++writes_;
-  write_began_ = Clock::now();
-  changed_.notify_all();
-  lock.unlock();
-  const platform::WriteOutcome outcome = sink_(rest);
-  lock.lock();
-  writing_ = blocked_ = false;
-  changed_.notify_all();
-  if (outcome.error) {
-    ++refusals_;
-    BeginTrouble(lock, StrCat("fails (", outcome.error.message(), ')'));
-    return false;
-  }
+  const platform::WriteOutcome outcome = Attempt(lock, std::string_view(line.bytes).substr(offset_));
+  if (outcome.error) return false;
   offset_ += outcome.written;
   if (offset_ < line.bytes.size()) return true;
   offset_ = 0;
@@ -147,6 +130,32 @@ bool Output::WriteSome(Lock& lock) {
   lines_.pop_front();
   if (lines_.empty() && troubled_) EndTrouble(lock);
   return true;
+}
+
+bool Output::WriteNote(Lock& lock) {
+  const platform::WriteOutcome outcome = Attempt(lock, kMemoryText.substr(note_offset_));
+  if (outcome.error) return false;
+  note_offset_ += outcome.written;
+  if (note_offset_ == kMemoryText.size()) memory_note_ = MemoryNote::kSaid;
+  return true;
+}
+
+// Without the lock, and watched: the watch sees one that does not return.
+platform::WriteOutcome Output::Attempt(Lock& lock, std::string_view bytes) {
+  writing_ = true;
+  ++writes_;
+  write_began_ = Clock::now();
+  changed_.notify_all();
+  lock.unlock();
+  const platform::WriteOutcome outcome = sink_(bytes);
+  lock.lock();
+  writing_ = blocked_ = false;
+  changed_.notify_all();
+  if (outcome.error) {
+    ++refusals_;
+    BeginTrouble(lock, StrCat("fails (", outcome.error.message(), ')'));
+  }
+  return outcome;
 }
 
 void Output::WriteAll(std::string_view bytes) const {

@@ -49,7 +49,8 @@ class Output {
   // The lines of the record that it has not written yet.
   std::size_t HeldRecords() const;
 
-  // Says once, between two lines and with a write that allocates nothing, that memory ran out.
+  // Says once, between two lines, that memory ran out: with writes that allocate nothing, and otherwise as a line is
+  // written, watched and tried again.
   void NoteMemoryRanOut() noexcept;
 
   // For the end of the process: writes what the output still takes, trying a failed one once more but waiting for
@@ -74,8 +75,10 @@ class Output {
   void WatchRound(Lock& lock, const std::stop_token& stop);
   void RunRounds(const std::stop_token& stop, void (Output::*round)(Lock&, const std::stop_token&));
 
-  // Writes some of the first line; false when the output refused.
+  // Write some of the first line, or of the memory note; false when the output refused.
   bool WriteSome(Lock& lock);
+  bool WriteNote(Lock& lock);
+  platform::WriteOutcome Attempt(Lock& lock, std::string_view bytes);
   void WriteAll(std::string_view bytes) const;
 
   // A spell of trouble begins, and is said once, or ends once every line that it kept is written.
@@ -102,6 +105,7 @@ class Output {
   std::uint64_t refusals_ = 0;  // writes that failed
   Clock::time_point write_began_;
   MemoryNote memory_note_ = MemoryNote::kNone;
+  std::size_t note_offset_ = 0;  // written already
   std::jthread writer_;
   std::jthread watch_;  // notices a write that blocks
 };

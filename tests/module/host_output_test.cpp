@@ -8,6 +8,7 @@
 
 #include "platform/posix/descriptor.h"
 #include "status_texts.h"
+#include "support/text.h"
 #include "tests/common/fixtures.h"
 
 namespace reentrust::test {
@@ -138,6 +139,28 @@ TEST_P(HostOutput, AtTheEndSaysHowManyTextsItCouldNotWrite) {
   EXPECT_EQ(output_.Finish(), 2u);
   Mend();
   EXPECT_EQ(Written("status 6 hint\nstatus 6 [Unsettled] 1\n"), "status 6 hint\nstatus 6 [Unsettled] 1\n");
+}
+
+// The note that memory ran out is written as any text is: the end does not wait for it while the output blocks or
+// fails, and it comes first, once, when the output takes texts again.
+TEST_P(HostOutput, AtTheEndDoesNotWaitForTheNoteThatMemoryRanOut) {
+  output_.NoteMemoryRanOut();
+  EXPECT_EQ(Send("hint"), HOST_STATUS_PENDING);
+  std::atomic<bool> finished = false;
+  std::size_t lost = 0;
+  std::jthread end([&] {
+    lost = output_.Finish();
+    finished = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return finished.load(); }));
+  Mend();
+  end.join();
+  EXPECT_EQ(lost, 1u);
+  const std::string expected = StrCat(
+      "reentrust-host: memory ran out; the host skipped what needed it, and answered each status text that it could "
+      "not take as not yet kept: the task sends again those that are lines of its record, and no other\n",
+      "status 6 hint\n");
+  EXPECT_EQ(Written(expected), expected);
 }
 
 }  // namespace
