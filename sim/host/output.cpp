@@ -1,5 +1,7 @@
 #include "output.h"
 
+#include <algorithm>
+
 #include "guard.h"
 #include "make_thread.h"
 #include "support/text.h"
@@ -34,10 +36,9 @@ void Output::Start() {
   changed_.notify_all();
 }
 
-std::uint64_t Output::Add(std::string line, bool record) {
+std::uint64_t Output::Add(std::string line, std::uint32_t record_no) {
   Lock lock(mutex_);
-  lines_.push_back({added_ + 1, std::move(line), record});
-  held_records_ += record;
+  lines_.push_back({added_ + 1, std::move(line), record_no, false});
   const std::uint64_t number = ++added_;
   if (started_) {
     changed_.notify_all();
@@ -54,9 +55,21 @@ bool Output::AwaitWritten(std::uint64_t number) {
   return written_ >= number;
 }
 
-std::size_t Output::HeldRecords() const {
+// Only the writer takes a line off, so the first stays where it is.
+void Output::LetGo(std::uint64_t number) {
   const std::lock_guard lock(mutex_);
-  return held_records_;
+  const auto line = std::ranges::lower_bound(lines_, number, {}, &Line::number);
+  if (line == lines_.end() || line->number != number) return;
+  line->record_no = 0;
+  line->dropped = line != lines_.begin();
+}
+
+std::vector<std::uint32_t> Output::HeldRecords() const {
+  const std::lock_guard lock(mutex_);
+  std::vector<std::uint32_t> held;
+  for (const Line& line : lines_)
+    if (line.record_no > 0) held.push_back(line.record_no);
+  return held;
 }
 
 void Output::NoteMemoryRanOut() noexcept {
@@ -71,13 +84,15 @@ void Output::NoteMemoryRanOut() noexcept {
 
 std::size_t Output::Finish() {
   Lock lock(mutex_);
-  if (!started_) return lines_.size();  // each was tried as it came
-  const std::uint64_t refusals = refusals_;
-  retry_now_ = true;
-  changed_.notify_all();
-  changed_.wait(
-      lock, [&] { return (lines_.empty() && memory_note_ != MemoryNote::kDue) || blocked_ || refusals_ != refusals; });
-  return lines_.size();
+  if (started_) {  // else each was tried as it came
+    const std::uint64_t refusals = refusals_;
+    retry_now_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] {
+      return (lines_.empty() && memory_note_ != MemoryNote::kDue) || blocked_ || refusals_ != refusals;
+    });
+  }
+  return static_cast<std::size_t>(std::ranges::count(lines_, false, &Line::dropped));
 }
 
 void Output::Write(const std::stop_token& stop) { RunRounds(stop, &Output::WriteRound); }
@@ -120,13 +135,14 @@ void Output::RunRounds(const std::stop_token& stop, void (Output::*round)(Lock&,
 
 bool Output::WriteSome(Lock& lock) {
   const Line& line = lines_.front();
-  const platform::WriteOutcome outcome = Attempt(lock, std::string_view(line.bytes).substr(offset_));
-  if (outcome.error) return false;
-  offset_ += outcome.written;
-  if (offset_ < line.bytes.size()) return true;
+  if (!line.dropped) {
+    const platform::WriteOutcome outcome = Attempt(lock, std::string_view(line.bytes).substr(offset_));
+    if (outcome.error) return false;
+    offset_ += outcome.written;
+    if (offset_ < line.bytes.size()) return true;
+  }
   offset_ = 0;
   written_ = line.number;
-  held_records_ -= line.record;
   lines_.pop_front();
   if (lines_.empty() && troubled_) EndTrouble(lock);
   return true;

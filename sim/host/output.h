@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/standard_stream.h"
 
@@ -39,22 +40,26 @@ class Output {
   // the thread that gives it.
   void Start();
 
-  // Queues a whole line and returns its number, from 1. A line of the task's record counts in HeldRecords until it is
-  // written.
-  std::uint64_t Add(std::string line, bool record = false);
+  // Queues a whole line and returns its number, from 1. A line of the task's record, whose number there is
+  // `record_no`, counts in HeldRecords until it is written or let go.
+  std::uint64_t Add(std::string line, std::uint32_t record_no = 0);
 
-  // Whether line `number` is written. Waits kShortWait for it, but not while the output is in trouble.
+  // Whether line `number` is written, or let go. Waits kShortWait for it, but not while the output is in trouble.
   bool AwaitWritten(std::uint64_t number);
 
-  // The lines of the record that it has not written yet.
-  std::size_t HeldRecords() const;
+  // Line `number` is on record elsewhere: it no longer counts in HeldRecords, and is dropped unless it is the next to
+  // be written, which may be written in part already.
+  void LetGo(std::uint64_t number);
+
+  // The numbers in the task's record of the lines of the record that it holds, in the order given.
+  std::vector<std::uint32_t> HeldRecords() const;
 
   // Says once, between two lines, that memory ran out: with writes that allocate nothing, and otherwise as a line is
   // written, watched and tried again.
   void NoteMemoryRanOut() noexcept;
 
   // For the end of the process: writes what the output still takes, trying a failed one once more but waiting for
-  // none that blocks. Returns how many lines it could not write.
+  // none that blocks. Returns how many lines it could not write, of those that it was not told to let go.
   std::size_t Finish();
 
  private:
@@ -64,7 +69,8 @@ class Output {
   struct Line {
     std::uint64_t number;
     std::string bytes;
-    bool record;
+    std::uint32_t record_no;  // 0 for another text, and once let go
+    bool dropped;             // let go before it was written
   };
 
   enum class MemoryNote { kNone, kDue, kSaid };
@@ -95,7 +101,6 @@ class Output {
   std::size_t offset_ = 0;     // of the first line, written already
   std::uint64_t added_ = 0;    // the number of the last line queued
   std::uint64_t written_ = 0;  // and of the last one written
-  std::size_t held_records_ = 0;
   bool started_ = false;
   bool troubled_ = false;
   bool writing_ = false;

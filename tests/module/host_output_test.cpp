@@ -14,6 +14,8 @@
 namespace reentrust::test {
 namespace {
 
+using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::StartsWith;
 
 enum class Fault { kReaderStops, kDiskFull };
@@ -51,8 +53,9 @@ class HostOutput : public testing::TestWithParam<Fault> {
   }
 
   // The answer to a status text, as the task sends it.
-  std::intptr_t Send(const char* text, std::uint32_t record_no = 0) {
-    return statuses_.Take({.HostRecord = &host_record_, .Kind = 6, .Text = text, .RecordNo = record_no});
+  std::intptr_t Send(const char* text, std::uint32_t record_no = 0, std::uint32_t in_file = 0) {
+    return statuses_.Take(
+        {.HostRecord = &host_record_, .Kind = 6, .Text = text, .RecordNo = record_no, .RecordsInFile = in_file});
   }
 
   std::vector<std::string> Notices() {
@@ -117,12 +120,12 @@ TEST_P(HostOutput, KeepsTheTextsInOrderAndWritesEachOnceWhenItCan) {
   EXPECT_EQ(Send("[Unsettled] 2", 2), HOST_STATUS_PENDING);
   ASSERT_TRUE(WaitForNotices(1));
   EXPECT_THAT(Notices()[0], StartsWith(TroubleNotice()));
-  EXPECT_EQ(output_.HeldRecords(), 2u);
+  EXPECT_THAT(output_.HeldRecords(), ElementsAre(1u, 2u));
 
   Mend();
   ASSERT_TRUE(WaitForNotices(2));
   EXPECT_EQ(Notices()[1], "standard output has caught up: the host has written all the texts that it kept");
-  EXPECT_EQ(output_.HeldRecords(), 0u);
+  EXPECT_THAT(output_.HeldRecords(), IsEmpty());
   EXPECT_EQ(Send("[Unsettled] 2", 2), 0);
   EXPECT_EQ(Send("[Unsettled] 1", 1), 0);
   EXPECT_EQ(Send("[Unsettled] 3", 3), 0);
@@ -139,6 +142,29 @@ TEST_P(HostOutput, AtTheEndSaysHowManyTextsItCouldNotWrite) {
   EXPECT_EQ(output_.Finish(), 2u);
   Mend();
   EXPECT_EQ(Written("status 6 hint\nstatus 6 [Unsettled] 1\n"), "status 6 hint\nstatus 6 [Unsettled] 1\n");
+}
+
+// Once a later text says that the task's error log has lines of the record that the output holds, they no longer count
+// as held, and the output drops them, but for the next one to be written. One that comes again is on record already.
+TEST_P(HostOutput, LetsGoOfTheLinesOfTheRecordThatTheErrorLogHasSince) {
+  std::vector<std::string> texts;
+  for (int record_no = 1; record_no <= 30; ++record_no) texts.push_back(StrCat("[Unsettled] ", record_no));
+  for (std::uint32_t record_no = 1; record_no <= 30; ++record_no)
+    EXPECT_EQ(Send(texts[record_no - 1].c_str(), record_no), HOST_STATUS_PENDING) << record_no;
+  EXPECT_EQ(output_.HeldRecords().size(), 30u);
+  EXPECT_EQ(Send("hint", 0, 20), HOST_STATUS_PENDING);
+  EXPECT_THAT(output_.HeldRecords(), ElementsAre(21u, 22u, 23u, 24u, 25u, 26u, 27u, 28u, 29u, 30u));
+  EXPECT_EQ(Send(texts[6].c_str(), 7, 20), 0);
+  EXPECT_EQ(Send(texts[29].c_str(), 30, 10), HOST_STATUS_PENDING);  // a lower count lets go of nothing more
+  EXPECT_EQ(output_.HeldRecords().size(), 10u);
+  EXPECT_EQ(Send("[Unsettled] 31", 31, 30), HOST_STATUS_PENDING);
+  EXPECT_THAT(output_.HeldRecords(), ElementsAre(31u));
+
+  Mend();
+  ASSERT_TRUE(WaitUntil([&] { return output_.HeldRecords().empty(); }));
+  EXPECT_EQ(Send("[Unsettled] 31", 31, 30), 0);
+  EXPECT_EQ(Written("status 6 [Unsettled] 1\nstatus 6 hint\nstatus 6 [Unsettled] 31\n"),
+            "status 6 [Unsettled] 1\nstatus 6 hint\nstatus 6 [Unsettled] 31\n");
 }
 
 // The note that memory ran out is written as any text is: the end does not wait for it while the output blocks or
