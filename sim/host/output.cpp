@@ -17,8 +17,8 @@ constexpr std::string_view kMemoryText =
 
 }  // namespace
 
-Output::Output(std::string name, Sink sink, Tell tell)
-    : name_(std::move(name)), sink_(std::move(sink)), tell_(std::move(tell)) {}
+Output::Output(std::string name, Sink sink, Tell tell, Sync sync)
+    : name_(std::move(name)), sink_(std::move(sink)), tell_(std::move(tell)), sync_(std::move(sync)) {}
 
 Output::~Output() {
   for (std::jthread* thread : {&writer_, &watch_}) thread->request_stop();
@@ -133,13 +133,39 @@ void Output::RunRounds(const std::stop_token& stop, void (Output::*round)(Lock&,
   }
 }
 
+// A write or a sync, without the lock, and watched: the watch sees one that does not return.
+template <typename Operation>
+platform::WriteOutcome Output::Attempt(Lock& lock, const Operation& operation) {
+  writing_ = true;
+  ++writes_;
+  write_began_ = Clock::now();
+  changed_.notify_all();
+  lock.unlock();
+  const platform::WriteOutcome outcome = operation();
+  lock.lock();
+  writing_ = blocked_ = false;
+  changed_.notify_all();
+  if (outcome.error) {
+    ++refusals_;
+    BeginTrouble(lock, StrCat("fails (", outcome.error.message(), ')'));
+  }
+  return outcome;
+}
+
+// After a sync that fails, whether the file has the line is not known, and a later sync would not tell: the line is
+// written again, whole.
 bool Output::WriteSome(Lock& lock) {
   const Line& line = lines_.front();
   if (!line.dropped) {
-    const platform::WriteOutcome outcome = Attempt(lock, std::string_view(line.bytes).substr(offset_));
+    const platform::WriteOutcome outcome =
+        Attempt(lock, [&, rest = std::string_view(line.bytes).substr(offset_)] { return sink_(rest); });
     if (outcome.error) return false;
     offset_ += outcome.written;
     if (offset_ < line.bytes.size()) return true;
+    if (line.record_no > 0 && sync_ && Attempt(lock, [&] { return platform::WriteOutcome{.error = sync_()}; }).error) {
+      offset_ = 0;
+      return false;
+    }
   }
   offset_ = 0;
   written_ = line.number;
@@ -149,29 +175,12 @@ bool Output::WriteSome(Lock& lock) {
 }
 
 bool Output::WriteNote(Lock& lock) {
-  const platform::WriteOutcome outcome = Attempt(lock, kMemoryText.substr(note_offset_));
+  const platform::WriteOutcome outcome =
+      Attempt(lock, [&, rest = kMemoryText.substr(note_offset_)] { return sink_(rest); });
   if (outcome.error) return false;
   note_offset_ += outcome.written;
   if (note_offset_ == kMemoryText.size()) memory_note_ = MemoryNote::kSaid;
   return true;
-}
-
-// Without the lock, and watched: the watch sees one that does not return.
-platform::WriteOutcome Output::Attempt(Lock& lock, std::string_view bytes) {
-  writing_ = true;
-  ++writes_;
-  write_began_ = Clock::now();
-  changed_.notify_all();
-  lock.unlock();
-  const platform::WriteOutcome outcome = sink_(bytes);
-  lock.lock();
-  writing_ = blocked_ = false;
-  changed_.notify_all();
-  if (outcome.error) {
-    ++refusals_;
-    BeginTrouble(lock, StrCat("fails (", outcome.error.message(), ')'));
-  }
-  return outcome;
 }
 
 void Output::WriteAll(std::string_view bytes) const {

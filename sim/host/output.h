@@ -23,13 +23,16 @@ class Output {
  public:
   using Sink = std::function<platform::WriteOutcome(std::string_view)>;
   using Tell = std::function<void(std::string_view)>;
+  using Sync = std::function<std::error_code()>;
 
   // How long a caller of AwaitWritten waits, and how long a write may take before the output counts as blocked.
   static constexpr std::chrono::milliseconds kShortWait{200};
   static constexpr std::chrono::seconds kBlockedAfter{3};
 
-  // `name` begins the texts that `tell` gets about this output's trouble; an empty `tell` gets none.
-  Output(std::string name, Sink sink, Tell tell);
+  // `name` begins the texts that `tell` gets about this output's trouble; an empty `tell` gets none. Where the output
+  // is a file, `sync` puts on the disk what has been written to it, and a line of the record counts as written only
+  // once it is there.
+  Output(std::string name, Sink sink, Tell tell, Sync sync = {});
 
   // Waits for a write in progress: destroy only an output that does not block.
   ~Output();
@@ -84,7 +87,8 @@ class Output {
   // Write some of the first line, or of the memory note; false when the output refused.
   bool WriteSome(Lock& lock);
   bool WriteNote(Lock& lock);
-  platform::WriteOutcome Attempt(Lock& lock, std::string_view bytes);
+  template <typename Operation>
+  platform::WriteOutcome Attempt(Lock& lock, const Operation& operation);
   void WriteAll(std::string_view bytes) const;
 
   // A spell of trouble begins, and is said once, or ends once every line that it kept is written.
@@ -95,6 +99,7 @@ class Output {
   const std::string name_;
   const Sink sink_;
   const Tell tell_;
+  const Sync sync_;
   mutable std::mutex mutex_;
   std::condition_variable_any changed_;
   std::deque<Line> lines_;     // only the writer takes one off

@@ -189,5 +189,53 @@ TEST_P(HostOutput, AtTheEndDoesNotWaitForTheNoteThatMemoryRanOut) {
   EXPECT_EQ(Written(expected), expected);
 }
 
+// Where the output is a file, a line of the record counts as taken only once a sync after its last byte has succeeded;
+// other texts are not synced. After a sync that fails, whether the file has the line is not known, and no later sync
+// would tell: the line is written again, whole.
+TEST(HostOutputOnDisk, TakesALineOfTheRecordOnceItIsOnTheDisk) {
+  std::mutex mutex;
+  std::string written;
+  std::vector<std::string> synced;  // what had been written at each sync
+  std::atomic<int> failing_syncs = 0;
+  sim::Output output(
+      "standard output",
+      [&](std::string_view bytes) -> platform::WriteOutcome {
+        const std::lock_guard lock(mutex);
+        written += bytes.substr(0, 5);
+        return {.written = std::min<std::size_t>(bytes.size(), 5)};
+      },
+      {},
+      [&] {
+        const std::lock_guard lock(mutex);
+        synced.push_back(written);
+        if (failing_syncs == 0) return std::error_code();
+        --failing_syncs;
+        return std::make_error_code(std::errc::io_error);
+      });
+  output.Start();
+  sim::StatusTexts statuses(output);
+  const TTaskHostRecord task{};
+  const auto send = [&](const char* text, std::uint32_t record_no) {
+    return statuses.Take({.HostRecord = &task, .Kind = 6, .Text = text, .RecordNo = record_no});
+  };
+  const auto wrote = [&] {
+    const std::lock_guard lock(mutex);
+    return std::pair(written, synced);
+  };
+
+  EXPECT_EQ(send("hint", 0), 0);
+  EXPECT_EQ(send("[Unsettled] 1", 1), 0);
+  EXPECT_EQ(wrote(), std::pair(std::string("status 6 hint\nstatus 6 [Unsettled] 1\n"),
+                               std::vector<std::string>{"status 6 hint\nstatus 6 [Unsettled] 1\n"}));
+  failing_syncs = 1;
+  EXPECT_EQ(send("[Unsettled] 2", 2), HOST_STATUS_PENDING);
+  EXPECT_TRUE(WaitUntil([&] { return send("[Unsettled] 2", 2) == 0; }));
+  EXPECT_EQ(send("hint", 0), 0);
+  const std::string all = "status 6 hint\nstatus 6 [Unsettled] 1\nstatus 6 [Unsettled] 2\nstatus 6 [Unsettled] 2\n";
+  EXPECT_EQ(wrote(),
+            std::pair(all + "status 6 hint\n", std::vector<std::string>{"status 6 hint\nstatus 6 [Unsettled] 1\n",
+                                                                        all.substr(0, all.size() - 23), all}));
+}
+
 }  // namespace
 }  // namespace reentrust::test
