@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "guard.h"
+#include "make_thread.h"
 #include "platform/library.h"
 #include "sim/message_centre/control.h"
 #include "support/text.h"
@@ -58,18 +59,25 @@ struct CommandReader::Shared {
 };
 
 // A read of standard input cannot be interrupted, so the thread is left to end with the process. A line that memory
-// cannot hold is thrown as such, and skipped.
+// cannot hold is thrown as such, and skipped. Input that cannot be read, as under nohup, is at its end: reading it
+// again would only fail again.
 CommandReader::CommandReader(Commands commands) : shared_(std::make_shared<Shared>()) {
   shared_->commands = std::move(commands);
   std::ios::sync_with_stdio(false);  // else the waiting thread would hold a lock that exit() wants
   std::cin.tie(nullptr);
   std::cin.exceptions(std::ios::badbit);
-  std::thread([shared = shared_] {
+  MakeThread<std::thread>("reads the commands on standard input", [shared = shared_] {
     for (bool more = true; more;) {
       Guard([&] {
         std::cin.clear();
         std::string line;
-        more = static_cast<bool>(std::getline(std::cin, line));
+        try {
+          more = static_cast<bool>(std::getline(std::cin, line));
+        } catch (const std::ios_base::failure& error) {
+          more = false;
+          PrintError(StrCat("standard input cannot be read (", error.code().message(),
+                            "); the host takes no more commands, and runs until a signal stops it"));
+        }
         const std::lock_guard lock(shared->mutex);
         if (more && shared->commands) CarryOut(line, *shared->commands);
       });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "output_sync.h"
 #include "support/text.h"
 
 namespace reentrust::sim {
@@ -43,7 +44,7 @@ std::string LineOf(std::string_view text) {
 Output& StandardOutput() {
   static Output* const output = new Output(
       "standard output", [](std::string_view bytes) { return WriteSome(platform::StandardStream::kOutput, bytes); },
-      [](std::string_view notice) { PrintError(notice); });
+      [](std::string_view notice) { PrintError(notice); }, StandardOutputSync());
   return *output;
 }
 

@@ -1,6 +1,9 @@
 #include "output.h"
 
+#include <algorithm>
+
 #include "guard.h"
+#include "make_thread.h"
 #include "support/text.h"
 
 namespace reentrust::sim {
@@ -9,13 +12,13 @@ namespace {
 constexpr std::chrono::seconds kRetryAfter(1);
 
 constexpr std::string_view kMemoryText =
-    "reentrust-host: memory ran out; the host skipped what needed it, and answered a status text that it could not "
-    "take as not yet kept, so that the task sends it again\n";
+    "reentrust-host: memory ran out; the host skipped what needed it, and answered each status text that it could not "
+    "take as not yet kept: the task sends again those that are lines of its record, and no other\n";
 
 }  // namespace
 
-Output::Output(std::string name, Sink sink, Tell tell)
-    : name_(std::move(name)), sink_(std::move(sink)), tell_(std::move(tell)) {}
+Output::Output(std::string name, Sink sink, Tell tell, Sync sync)
+    : name_(std::move(name)), sink_(std::move(sink)), tell_(std::move(tell)), sync_(std::move(sync)) {}
 
 Output::~Output() {
   for (std::jthread* thread : {&writer_, &watch_}) thread->request_stop();
@@ -23,8 +26,9 @@ Output::~Output() {
 }
 
 void Output::Start() {
-  std::jthread writer([this](const std::stop_token& stop) { Write(stop); });
-  std::jthread watch([this](const std::stop_token& stop) { Watch(stop); });
+  std::jthread writer = MakeThread(StrCat("writes ", name_), [this](const std::stop_token& stop) { Write(stop); });
+  std::jthread watch = MakeThread(StrCat("watches ", name_, " for a write that blocks"),
+                                  [this](const std::stop_token& stop) { Watch(stop); });
   const std::lock_guard lock(mutex_);
   writer_ = std::move(writer);
   watch_ = std::move(watch);
@@ -32,10 +36,9 @@ void Output::Start() {
   changed_.notify_all();
 }
 
-std::uint64_t Output::Add(std::string line, bool record) {
+std::uint64_t Output::Add(std::string line, std::uint32_t record_no) {
   Lock lock(mutex_);
-  lines_.push_back({added_ + 1, std::move(line), record});
-  held_records_ += record;
+  lines_.push_back({added_ + 1, std::move(line), record_no, false});
   const std::uint64_t number = ++added_;
   if (started_) {
     changed_.notify_all();
@@ -52,9 +55,21 @@ bool Output::AwaitWritten(std::uint64_t number) {
   return written_ >= number;
 }
 
-std::size_t Output::HeldRecords() const {
+// Only the writer takes a line off, so the first stays where it is.
+void Output::LetGo(std::uint64_t number) {
   const std::lock_guard lock(mutex_);
-  return held_records_;
+  const auto line = std::ranges::lower_bound(lines_, number, {}, &Line::number);
+  if (line == lines_.end() || line->number != number) return;
+  line->record_no = 0;
+  line->dropped = line != lines_.begin();
+}
+
+std::vector<std::uint32_t> Output::HeldRecords() const {
+  const std::lock_guard lock(mutex_);
+  std::vector<std::uint32_t> held;
+  for (const Line& line : lines_)
+    if (line.record_no > 0) held.push_back(line.record_no);
+  return held;
 }
 
 void Output::NoteMemoryRanOut() noexcept {
@@ -69,12 +84,15 @@ void Output::NoteMemoryRanOut() noexcept {
 
 std::size_t Output::Finish() {
   Lock lock(mutex_);
-  if (!started_) return lines_.size();  // each was tried as it came
-  const std::uint64_t refusals = refusals_;
-  retry_now_ = true;
-  changed_.notify_all();
-  changed_.wait(lock, [&] { return lines_.empty() || blocked_ || refusals_ != refusals; });
-  return lines_.size();
+  if (started_) {  // else each was tried as it came
+    const std::uint64_t refusals = refusals_;
+    retry_now_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] {
+      return (lines_.empty() && memory_note_ != MemoryNote::kDue) || blocked_ || refusals_ != refusals;
+    });
+  }
+  return static_cast<std::size_t>(std::ranges::count(lines_, false, &Line::dropped));
 }
 
 void Output::Write(const std::stop_token& stop) { RunRounds(stop, &Output::WriteRound); }
@@ -83,12 +101,7 @@ void Output::WriteRound(Lock& lock, const std::stop_token& stop) {
   const auto note_due = [&] { return memory_note_ == MemoryNote::kDue && offset_ == 0; };
   changed_.wait(lock, stop, [&] { return note_due() || !lines_.empty(); });
   if (stop.stop_requested()) return;
-  if (note_due()) {
-    memory_note_ = MemoryNote::kSaid;
-    lock.unlock();
-    return WriteAll(kMemoryText);
-  }
-  if (WriteSome(lock)) return;
+  if (note_due() ? WriteNote(lock) : WriteSome(lock)) return;
   changed_.wait_for(lock, stop, kRetryAfter, [&] { return retry_now_; });
   retry_now_ = false;
 }
@@ -120,30 +133,53 @@ void Output::RunRounds(const std::stop_token& stop, void (Output::*round)(Lock&,
   }
 }
 
-bool Output::WriteSome(Lock& lock) {
-  const Line& line = lines_.front();
-  const std::string_view rest = std::string_view(line.bytes).substr(offset_);
+// A write or a sync, without the lock, and watched: the watch sees one that does not return.
+template <typename Operation>
+platform::WriteOutcome Output::Attempt(Lock& lock, const Operation& operation) {
   writing_ = true;
   ++writes_;
   write_began_ = Clock::now();
   changed_.notify_all();
   lock.unlock();
-  const platform::WriteOutcome outcome = sink_(rest);
+  const platform::WriteOutcome outcome = operation();
   lock.lock();
   writing_ = blocked_ = false;
   changed_.notify_all();
   if (outcome.error) {
     ++refusals_;
     BeginTrouble(lock, StrCat("fails (", outcome.error.message(), ')'));
-    return false;
   }
-  offset_ += outcome.written;
-  if (offset_ < line.bytes.size()) return true;
+  return outcome;
+}
+
+// After a sync that fails, whether the file has the line is not known, and a later sync would not tell: the line is
+// written again, whole.
+bool Output::WriteSome(Lock& lock) {
+  const Line& line = lines_.front();
+  if (!line.dropped) {
+    const platform::WriteOutcome outcome =
+        Attempt(lock, [&, rest = std::string_view(line.bytes).substr(offset_)] { return sink_(rest); });
+    if (outcome.error) return false;
+    offset_ += outcome.written;
+    if (offset_ < line.bytes.size()) return true;
+    if (line.record_no > 0 && sync_ && Attempt(lock, [&] { return platform::WriteOutcome{.error = sync_()}; }).error) {
+      offset_ = 0;
+      return false;
+    }
+  }
   offset_ = 0;
   written_ = line.number;
-  held_records_ -= line.record;
   lines_.pop_front();
   if (lines_.empty() && troubled_) EndTrouble(lock);
+  return true;
+}
+
+bool Output::WriteNote(Lock& lock) {
+  const platform::WriteOutcome outcome =
+      Attempt(lock, [&, rest = kMemoryText.substr(note_offset_)] { return sink_(rest); });
+  if (outcome.error) return false;
+  note_offset_ += outcome.written;
+  if (note_offset_ == kMemoryText.size()) memory_note_ = MemoryNote::kSaid;
   return true;
 }
 

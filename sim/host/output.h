@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/standard_stream.h"
 
@@ -22,13 +23,16 @@ class Output {
  public:
   using Sink = std::function<platform::WriteOutcome(std::string_view)>;
   using Tell = std::function<void(std::string_view)>;
+  using Sync = std::function<std::error_code()>;
 
   // How long a caller of AwaitWritten waits, and how long a write may take before the output counts as blocked.
   static constexpr std::chrono::milliseconds kShortWait{200};
   static constexpr std::chrono::seconds kBlockedAfter{3};
 
-  // `name` begins the texts that `tell` gets about this output's trouble; an empty `tell` gets none.
-  Output(std::string name, Sink sink, Tell tell);
+  // `name` begins the texts that `tell` gets about this output's trouble; an empty `tell` gets none. Where the output
+  // is a file, `sync` puts on the disk what has been written to it, and a line of the record counts as written only
+  // once it is there.
+  Output(std::string name, Sink sink, Tell tell, Sync sync = {});
 
   // Waits for a write in progress: destroy only an output that does not block.
   ~Output();
@@ -39,21 +43,26 @@ class Output {
   // the thread that gives it.
   void Start();
 
-  // Queues a whole line and returns its number, from 1. A line of the task's record counts in HeldRecords until it is
-  // written.
-  std::uint64_t Add(std::string line, bool record = false);
+  // Queues a whole line and returns its number, from 1. A line of the task's record, whose number there is
+  // `record_no`, counts in HeldRecords until it is written or let go.
+  std::uint64_t Add(std::string line, std::uint32_t record_no = 0);
 
-  // Whether line `number` is written. Waits kShortWait for it, but not while the output is in trouble.
+  // Whether line `number` is written, or let go. Waits kShortWait for it, but not while the output is in trouble.
   bool AwaitWritten(std::uint64_t number);
 
-  // The lines of the record that it has not written yet.
-  std::size_t HeldRecords() const;
+  // Line `number` is on record elsewhere: it no longer counts in HeldRecords, and is dropped unless it is the next to
+  // be written, which may be written in part already.
+  void LetGo(std::uint64_t number);
 
-  // Says once, between two lines and with a write that allocates nothing, that memory ran out.
+  // The numbers in the task's record of the lines of the record that it holds, in the order given.
+  std::vector<std::uint32_t> HeldRecords() const;
+
+  // Says once, between two lines, that memory ran out: with writes that allocate nothing, and otherwise as a line is
+  // written, watched and tried again.
   void NoteMemoryRanOut() noexcept;
 
   // For the end of the process: writes what the output still takes, trying a failed one once more but waiting for
-  // none that blocks. Returns how many lines it could not write.
+  // none that blocks. Returns how many lines it could not write, of those that it was not told to let go.
   std::size_t Finish();
 
  private:
@@ -63,7 +72,8 @@ class Output {
   struct Line {
     std::uint64_t number;
     std::string bytes;
-    bool record;
+    std::uint32_t record_no;  // 0 for another text, and once let go
+    bool dropped;             // let go before it was written
   };
 
   enum class MemoryNote { kNone, kDue, kSaid };
@@ -74,8 +84,11 @@ class Output {
   void WatchRound(Lock& lock, const std::stop_token& stop);
   void RunRounds(const std::stop_token& stop, void (Output::*round)(Lock&, const std::stop_token&));
 
-  // Writes some of the first line; false when the output refused.
+  // Write some of the first line, or of the memory note; false when the output refused.
   bool WriteSome(Lock& lock);
+  bool WriteNote(Lock& lock);
+  template <typename Operation>
+  platform::WriteOutcome Attempt(Lock& lock, const Operation& operation);
   void WriteAll(std::string_view bytes) const;
 
   // A spell of trouble begins, and is said once, or ends once every line that it kept is written.
@@ -86,13 +99,13 @@ class Output {
   const std::string name_;
   const Sink sink_;
   const Tell tell_;
+  const Sync sync_;
   mutable std::mutex mutex_;
   std::condition_variable_any changed_;
   std::deque<Line> lines_;     // only the writer takes one off
   std::size_t offset_ = 0;     // of the first line, written already
   std::uint64_t added_ = 0;    // the number of the last line queued
   std::uint64_t written_ = 0;  // and of the last one written
-  std::size_t held_records_ = 0;
   bool started_ = false;
   bool troubled_ = false;
   bool writing_ = false;
@@ -102,6 +115,7 @@ class Output {
   std::uint64_t refusals_ = 0;  // writes that failed
   Clock::time_point write_began_;
   MemoryNote memory_note_ = MemoryNote::kNone;
+  std::size_t note_offset_ = 0;  // written already
   std::jthread writer_;
   std::jthread watch_;  // notices a write that blocks
 };

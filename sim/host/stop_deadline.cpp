@@ -1,9 +1,11 @@
 #include "stop_deadline.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "console.h"
 #include "guard.h"
+#include "make_thread.h"
 #include "support/text.h"
 
 namespace reentrust::sim {
@@ -18,23 +20,38 @@ constexpr std::chrono::seconds kStopDelivery(1);
 // Lets a window thread that is free end the process itself, with the monitor's lines first, as on any other exit.
 constexpr std::chrono::milliseconds kGrace(500);
 
+// As "line 4", or "lines 2, 4 to 6 and 9".
+std::string RecordLines(std::vector<std::uint32_t> numbers) {
+  std::ranges::sort(numbers);
+  std::string text = numbers.size() == 1 ? "line " : "lines ";
+  for (auto first = numbers.begin(); first != numbers.end();) {
+    auto last = first;
+    while (std::next(last) != numbers.end() && *std::next(last) <= *last + 1) ++last;
+    const auto next = std::next(last);
+    StrAppend(text, first == numbers.begin() ? "" : next == numbers.end() ? " and " : ", ", *first);
+    if (*last != *first) StrAppend(text, " to ", *last);
+    first = next;
+  }
+  return text;
+}
+
 }  // namespace
 
 StopDeadline::StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& stop_requested,
                            const std::atomic<std::int32_t>& running, std::function<bool()> on_record,
-                           std::function<std::size_t()> held_records)
+                           std::function<std::vector<std::uint32_t>()> held_records)
     : limit_(limit),
       stop_requested_(stop_requested),
       running_(running),
       on_record_(std::move(on_record)),
       held_records_(std::move(held_records)),
-      watch_([this](const std::stop_token& finished) {
+      watch_(MakeThread("counts the stop's deadline", [this](const std::stop_token& finished) {
         // A step that fails, as for want of memory, is taken again; what was said is not said twice.
         while (!Guard([&] { Watch(finished); })) {
           std::unique_lock lock(mutex_);
           changed_.wait_for(lock, finished, kLookInterval, [] { return false; });
         }
-      }) {}
+      })) {}
 
 void StopDeadline::Begin() {
   {
@@ -81,16 +98,17 @@ void StopDeadline::WaitForTheStop(std::unique_lock<std::mutex>& lock, const std:
 void StopDeadline::WaitForTheRecord(std::unique_lock<std::mutex>& lock, const std::stop_token& finished) {
   while (running_ > 0 && !finished.stop_requested()) {
     const bool recorded = on_record_();
-    const std::size_t held = held_records_();
-    if (recorded && held == 0) return;
+    const std::vector<std::uint32_t> held = held_records_();
+    if (recorded && held.empty()) return;
     // Lines that only the host holds keep the task from saying that all is on record, too: the host waits for its
     // output, not for the task.
-    if (held > 0 && !said_output_) {
+    if (!held.empty() && !said_output_) {
       said_output_ = true;
       PrintError(StrCat(recorded ? "the task has said that what its threads hold is on record, but " : "",
-                        "the host's own output still holds ", held,
-                        " lines of the record that it has not written; the host ends once it has written them"));
-    } else if (held == 0 && !recorded && !said_task_) {
+                        "the host's own output still holds ", RecordLines(held),
+                        " of the record, which it has not written and the task's error log does not have; the host "
+                        "ends once either has them"));
+    } else if (held.empty() && !recorded && !said_task_) {
       said_task_ = true;
       PrintError(StrCat(running_.load(), " of the task's threads have not returned ", limit_.count(),
                         " s after the stop; the host ends when the task says that what they hold is on record"));

@@ -8,24 +8,27 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace reentrust::sim {
 
 // Ends the process with status 1 when the task's threads have not all returned `limit` after the task took the stop,
 // or after thread 1 returned, and what they hold is on record; never before either. Thread 1 returns only once it is,
 // and the task says so on its own when thread 1 is kept, so `on_record` asks for one or the other. A line of the record
-// that the host has taken is on record only once its output has written it, so the end waits for `held_records` to be
-// none, too, and says so: the output may be failing, and the task is not what keeps the host. However long the
+// that the host has taken is on record only once its output has written it or the task's error log has it, so the end
+// waits for `held_records`, the numbers of those that are nowhere else, to be none, too, and says which: the output may
+// be failing, and the task is not what keeps the host. However long the
 // process was paused, the end waits for it. It counts on a thread of its own: the window thread, which takes the stop
 // to the task, can be kept by a database driver too, in the settings dialog, and is then neither stopping the task nor
 // watching the time. A stop that waits for it is said once on the error output; the task goes on meanwhile.
 class StopDeadline {
  public:
   // `stop_requested` may be set by a signal handler; `running` is the number of threads in the module. Both must
-  // outlive this object, and so must what `on_record` and `held_records` use.
+  // outlive this object, and so must what `on_record` and `held_records` use. Throws std::system_error when its thread
+  // cannot be made.
   StopDeadline(std::chrono::seconds limit, const std::atomic<bool>& stop_requested,
                const std::atomic<std::int32_t>& running, std::function<bool()> on_record,
-               std::function<std::size_t()> held_records);
+               std::function<std::vector<std::uint32_t>()> held_records);
 
   // For the window thread, each time round its loop.
   void Beat() { last_beat_ = Clock::now().time_since_epoch().count(); }
@@ -57,7 +60,7 @@ class StopDeadline {
   const std::atomic<bool>& stop_requested_;
   const std::atomic<std::int32_t>& running_;
   const std::function<bool()> on_record_;
-  const std::function<std::size_t()> held_records_;
+  const std::function<std::vector<std::uint32_t>()> held_records_;
   std::atomic<Clock::rep> last_beat_ = Clock::now().time_since_epoch().count();
   std::atomic<bool> passed_ = false;
   std::mutex ending_;  // held by whichever thread ends the process

@@ -60,7 +60,11 @@ void HostProcess::Start(std::vector<std::string> arguments, std::vector<std::str
   input_ = ends[1];
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, read_end.get(), STDIN_FILENO);
+  if (unreadable_input_) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, read_end.get(), STDIN_FILENO);
+  }
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder_ / "output").c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                    0600);
   posix_spawn_file_actions_adddup2(&actions, output_write_ ? output_write_->get() : STDERR_FILENO, STDOUT_FILENO);

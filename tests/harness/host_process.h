@@ -37,6 +37,9 @@ class HostProcess {
   void BlockOutput();
   void UnblockOutput();
 
+  // For the next start: standard input is open for writing only, as `0>/dev/null` leaves it, and cannot be read.
+  void UnreadableInput() { unreadable_input_ = true; }
+
   // `variables` are NAME=VALUE, added to the environment.
   void Start(std::vector<std::string> arguments, std::vector<std::string> variables = {});
 
@@ -65,6 +68,7 @@ class HostProcess {
   TempFolder folder_;
   pid_t pid_ = 0;
   int input_ = -1;
+  bool unreadable_input_ = false;
   std::optional<platform::Descriptor> output_read_, output_write_;  // of a blocked output
   mutable std::mutex piped_mutex_;
   std::string piped_;    // what has been read of it

@@ -8,11 +8,14 @@
 
 #include "platform/posix/descriptor.h"
 #include "status_texts.h"
+#include "support/text.h"
 #include "tests/common/fixtures.h"
 
 namespace reentrust::test {
 namespace {
 
+using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::StartsWith;
 
 enum class Fault { kReaderStops, kDiskFull };
@@ -50,8 +53,9 @@ class HostOutput : public testing::TestWithParam<Fault> {
   }
 
   // The answer to a status text, as the task sends it.
-  std::intptr_t Send(const char* text, std::uint32_t record_no = 0) {
-    return statuses_.Take({.HostRecord = &host_record_, .Kind = 6, .Text = text, .RecordNo = record_no});
+  std::intptr_t Send(const char* text, std::uint32_t record_no = 0, std::uint32_t in_file = 0) {
+    return statuses_.Take(
+        {.HostRecord = &host_record_, .Kind = 6, .Text = text, .RecordNo = record_no, .RecordsInFile = in_file});
   }
 
   std::vector<std::string> Notices() {
@@ -116,12 +120,12 @@ TEST_P(HostOutput, KeepsTheTextsInOrderAndWritesEachOnceWhenItCan) {
   EXPECT_EQ(Send("[Unsettled] 2", 2), HOST_STATUS_PENDING);
   ASSERT_TRUE(WaitForNotices(1));
   EXPECT_THAT(Notices()[0], StartsWith(TroubleNotice()));
-  EXPECT_EQ(output_.HeldRecords(), 2u);
+  EXPECT_THAT(output_.HeldRecords(), ElementsAre(1u, 2u));
 
   Mend();
   ASSERT_TRUE(WaitForNotices(2));
   EXPECT_EQ(Notices()[1], "standard output has caught up: the host has written all the texts that it kept");
-  EXPECT_EQ(output_.HeldRecords(), 0u);
+  EXPECT_THAT(output_.HeldRecords(), IsEmpty());
   EXPECT_EQ(Send("[Unsettled] 2", 2), 0);
   EXPECT_EQ(Send("[Unsettled] 1", 1), 0);
   EXPECT_EQ(Send("[Unsettled] 3", 3), 0);
@@ -138,6 +142,99 @@ TEST_P(HostOutput, AtTheEndSaysHowManyTextsItCouldNotWrite) {
   EXPECT_EQ(output_.Finish(), 2u);
   Mend();
   EXPECT_EQ(Written("status 6 hint\nstatus 6 [Unsettled] 1\n"), "status 6 hint\nstatus 6 [Unsettled] 1\n");
+}
+
+// Once a later text says that the task's error log has lines of the record that the output holds, they no longer count
+// as held, and the output drops them, but for the next one to be written. One that comes again is on record already.
+TEST_P(HostOutput, LetsGoOfTheLinesOfTheRecordThatTheErrorLogHasSince) {
+  std::vector<std::string> texts;
+  for (int record_no = 1; record_no <= 30; ++record_no) texts.push_back(StrCat("[Unsettled] ", record_no));
+  for (std::uint32_t record_no = 1; record_no <= 30; ++record_no)
+    EXPECT_EQ(Send(texts[record_no - 1].c_str(), record_no), HOST_STATUS_PENDING) << record_no;
+  EXPECT_EQ(output_.HeldRecords().size(), 30u);
+  EXPECT_EQ(Send("hint", 0, 20), HOST_STATUS_PENDING);
+  EXPECT_THAT(output_.HeldRecords(), ElementsAre(21u, 22u, 23u, 24u, 25u, 26u, 27u, 28u, 29u, 30u));
+  EXPECT_EQ(Send(texts[6].c_str(), 7, 20), 0);
+  EXPECT_EQ(Send(texts[29].c_str(), 30, 10), HOST_STATUS_PENDING);  // a lower count lets go of nothing more
+  EXPECT_EQ(output_.HeldRecords().size(), 10u);
+  EXPECT_EQ(Send("[Unsettled] 31", 31, 30), HOST_STATUS_PENDING);
+  EXPECT_THAT(output_.HeldRecords(), ElementsAre(31u));
+
+  Mend();
+  ASSERT_TRUE(WaitUntil([&] { return output_.HeldRecords().empty(); }));
+  EXPECT_EQ(Send("[Unsettled] 31", 31, 30), 0);
+  EXPECT_EQ(Written("status 6 [Unsettled] 1\nstatus 6 hint\nstatus 6 [Unsettled] 31\n"),
+            "status 6 [Unsettled] 1\nstatus 6 hint\nstatus 6 [Unsettled] 31\n");
+}
+
+// The note that memory ran out is written as any text is: the end does not wait for it while the output blocks or
+// fails, and it comes first, once, when the output takes texts again.
+TEST_P(HostOutput, AtTheEndDoesNotWaitForTheNoteThatMemoryRanOut) {
+  output_.NoteMemoryRanOut();
+  EXPECT_EQ(Send("hint"), HOST_STATUS_PENDING);
+  std::atomic<bool> finished = false;
+  std::size_t lost = 0;
+  std::jthread end([&] {
+    lost = output_.Finish();
+    finished = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return finished.load(); }));
+  Mend();
+  end.join();
+  EXPECT_EQ(lost, 1u);
+  const std::string expected = StrCat(
+      "reentrust-host: memory ran out; the host skipped what needed it, and answered each status text that it could "
+      "not take as not yet kept: the task sends again those that are lines of its record, and no other\n",
+      "status 6 hint\n");
+  EXPECT_EQ(Written(expected), expected);
+}
+
+// Where the output is a file, a line of the record counts as taken only once a sync after its last byte has succeeded;
+// other texts are not synced. After a sync that fails, whether the file has the line is not known, and no later sync
+// would tell: the line is written again, whole.
+TEST(HostOutputOnDisk, TakesALineOfTheRecordOnceItIsOnTheDisk) {
+  std::mutex mutex;
+  std::string written;
+  std::vector<std::string> synced;  // what had been written at each sync
+  std::atomic<int> failing_syncs = 0;
+  sim::Output output(
+      "standard output",
+      [&](std::string_view bytes) -> platform::WriteOutcome {
+        const std::lock_guard lock(mutex);
+        written += bytes.substr(0, 5);
+        return {.written = std::min<std::size_t>(bytes.size(), 5)};
+      },
+      {},
+      [&] {
+        const std::lock_guard lock(mutex);
+        synced.push_back(written);
+        if (failing_syncs == 0) return std::error_code();
+        --failing_syncs;
+        return std::make_error_code(std::errc::io_error);
+      });
+  output.Start();
+  sim::StatusTexts statuses(output);
+  const TTaskHostRecord task{};
+  const auto send = [&](const char* text, std::uint32_t record_no) {
+    return statuses.Take({.HostRecord = &task, .Kind = 6, .Text = text, .RecordNo = record_no});
+  };
+  const auto wrote = [&] {
+    const std::lock_guard lock(mutex);
+    return std::pair(written, synced);
+  };
+
+  EXPECT_EQ(send("hint", 0), 0);
+  EXPECT_EQ(send("[Unsettled] 1", 1), 0);
+  EXPECT_EQ(wrote(), std::pair(std::string("status 6 hint\nstatus 6 [Unsettled] 1\n"),
+                               std::vector<std::string>{"status 6 hint\nstatus 6 [Unsettled] 1\n"}));
+  failing_syncs = 1;
+  EXPECT_EQ(send("[Unsettled] 2", 2), HOST_STATUS_PENDING);
+  EXPECT_TRUE(WaitUntil([&] { return send("[Unsettled] 2", 2) == 0; }));
+  EXPECT_EQ(send("hint", 0), 0);
+  const std::string all = "status 6 hint\nstatus 6 [Unsettled] 1\nstatus 6 [Unsettled] 2\nstatus 6 [Unsettled] 2\n";
+  EXPECT_EQ(wrote(),
+            std::pair(all + "status 6 hint\n", std::vector<std::string>{"status 6 hint\nstatus 6 [Unsettled] 1\n",
+                                                                        all.substr(0, all.size() - 23), all}));
 }
 
 }  // namespace

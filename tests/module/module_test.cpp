@@ -1,6 +1,8 @@
 // The built module, through its two exports, in the real host.
 
 #include <array>
+#include <regex>
+#include <set>
 
 #include "support/text.h"
 #include "tests/harness/database_test.h"
@@ -243,6 +245,19 @@ TEST_P(Host, GoesOnWhileNothingReadsItsOutputAndWritesEveryLineOnceItCan) {
   EXPECT_EQ(database().Outcomes(), "5:900001 5:900001");  // each host has its own stand-in services
 }
 
+// As under nohup, which leaves standard input open for writing only: the host says once that it takes no commands, and
+// runs on, placing orders, until a signal stops it.
+TEST_P(Host, InputThatCannotBeReadCountsAsItsEnd) {
+  database().Set("NO_MES_QUERY_DELAY", 1);
+  host_.UnreadableInput();
+  host_.StartTask(database().connection_string());
+  ASSERT_TRUE(host_.WaitForOutput("reentrust-host: standard input cannot be read"));
+  database().Add({Stock(1)});
+  EXPECT_TRUE(WaitUntil([&] { return database().Outcomes() == "5:900001"; }));
+  EXPECT_EQ(host_.Stop(), 0);
+  EXPECT_EQ(CountOccurrences(host_.Output(), "reentrust-host: "), 1u) << platform::GbkToUtf8(host_.Output());
+}
+
 // The dynamic loader reports each library that it unmaps.
 TEST_P(Host, TheModuleUnloadsUnlessTheMessagingLibraryKeepsItsCallbacks) {
   for (const bool kept : {false, true}) {
@@ -276,20 +291,32 @@ TEST_P(Host, WithoutAnEssentialLibraryFailsAndClaimsNothing) {
   EXPECT_EQ(database().Outcomes(), "6");
 }
 
-// Whichever thread cannot be made, of the host's, the task's or the module's own, the host says why and ends with a
-// status of 1. AddressSanitizer refuses a library that is preloaded before its runtime.
-TEST_P(Host, WhereThreadsRunShortSaysWhyAndEnds) {
+// Whichever thread cannot be made, of the host's, the task's or the module's own, the host says which and ends with a
+// status of 1. Each run leaves room for one more thread, until the task's own run short; by then each of the host's own
+// has been the one missing. AddressSanitizer refuses a library that is preloaded before its runtime.
+TEST_P(Host, WhereThreadsRunShortSaysWhichAndEnds) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "under AddressSanitizer";
 #endif
   database().Add({Stock(1)});
-  for (const int left : {0, 2, 4, 7, 10}) {
+  const std::regex hosts_own("reentrust-host: cannot make the host's thread that ([^:\\n]*): ");
+  std::set<std::string> missing;
+  for (int left = 0; left < 30; ++left) {
     HostProcess host;
     host.Start({"--database", database().connection_string()},
                {StrCat("LD_PRELOAD=", REENTRUST_FEW_THREADS), StrCat("REENTRUST_TEST_THREADS_LEFT=", left)});
     EXPECT_EQ(host.Wait(), 1) << left << " threads:\n" << platform::GbkToUtf8(host.Output());
-    EXPECT_THAT(host.Output(), HasSubstr("reentrust-host: ")) << left;
+    const std::string output = host.Output();
+    EXPECT_THAT(output, AllOf(HasSubstr("reentrust-host: "), Not(HasSubstr("reentrust-host: Resource"))))
+        << left << " threads";
+    for (std::sregex_iterator found(output.begin(), output.end(), hosts_own); found != std::sregex_iterator(); ++found)
+      missing.insert((*found)[1]);
+    if (Contains(output, "reentrust-host: cannot make thread ")) break;  // one of the task's
   }
+  EXPECT_THAT(missing, testing::UnorderedElementsAre(
+                           "writes the error output", "watches the error output for a write that blocks",
+                           "writes standard output", "watches standard output for a write that blocks",
+                           "reads the commands on standard input", "counts the stop's deadline"));
   EXPECT_THAT(database().Outcomes(), testing::AnyOf("6", "5:900001"));
 }
 
