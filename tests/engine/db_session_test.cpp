@@ -228,7 +228,8 @@ RUN_ON_POSTGRES(KeptThread);
 TEST_P(KeptThread, ByTheHostHasEveryOutcomeOfItsReplyOnRecord) {
   Load(LargeBasket());
   replies_.push_back(RefusingEvery(13, 100003));
-  const SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(50)});
+  std::optional<SessionWatchdog> watchdog(std::in_place, *task_,
+                                          SessionWatchdog::Timing{.round = std::chrono::milliseconds(50)});
   bool kept = false;
   host_->intercept = [&](const platform::Message& message) -> std::optional<std::intptr_t> {
     if (message.id == WM_HOST_STATUS && !std::exchange(kept, true)) WaitForLines("[Unsettled]", 60);
@@ -237,6 +238,7 @@ TEST_P(KeptThread, ByTheHostHasEveryOutcomeOfItsReplyOnRecord) {
   PassOnAnotherThread();
   FinishPass();
   EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "56");
+  watchdog.reset();  // before the log that it uses
   const std::string log = ErrorLog();
   EXPECT_EQ(CountOccurrences(log, "[Unsettled]委托已下达，撤补表尚未更新"), 56u);
   EXPECT_THAT(log, HasSubstr("[l_reentrust_serial_no=14][c_reentrust_status=5][l_new_entrust_serial_no=914]"));
@@ -252,7 +254,8 @@ TEST_P(KeptThread, ByRepeatedTimeOutsHasWhatItHoldsOnRecord) {
   during_call_ = [&] {
     lock.emplace(database(), "update treentrusts set l_trace_no = 1 where l_reentrust_serial_no = 1");
   };
-  const SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(50)});
+  std::optional<SessionWatchdog> watchdog(std::in_place, *task_,
+                                          SessionWatchdog::Timing{.round = std::chrono::milliseconds(50)});
   int time_outs = 0;
   host_->intercept = [&](const platform::Message& message) -> std::optional<std::intptr_t> {
     if (message.id != WM_HOST_STATUS) return std::nullopt;
@@ -263,6 +266,7 @@ TEST_P(KeptThread, ByRepeatedTimeOutsHasWhatItHoldsOnRecord) {
   FinishPass();
   EXPECT_EQ(database().Text("select count(*) from treentrusts where c_reentrust_status = '5'"), "60");
   EXPECT_LT(time_outs, 20);
+  watchdog.reset();  // before the log that it uses
   const std::string log = ErrorLog();
   EXPECT_EQ(CountOccurrences(log, "[Unsettled]委托已下达，撤补表尚未更新"), 60u);
   EXPECT_THAT(log, HasSubstr("[l_reentrust_serial_no=60][c_reentrust_status=5][l_new_entrust_serial_no=960]"));

@@ -90,8 +90,9 @@ TEST_P(UnwritableErrorLog, HasTheHostTakeTheLinesUntilTheFileCanTakeThem) {
   std::filesystem::create_directory(ErrorLogPath());
 
   task_->RequestStop();
-  SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10), .stop_patience = {}});
-  ASSERT_TRUE(WaitUntil([&] { return watchdog.FinishStop(); }));
+  std::optional<SessionWatchdog> watchdog(
+      std::in_place, *task_, SessionWatchdog::Timing{.round = std::chrono::milliseconds(10), .stop_patience = {}});
+  ASSERT_TRUE(WaitUntil([&] { return watchdog->FinishStop(); }));
   const std::vector<std::string> told = Containing(host_->statuses, "[");
   ASSERT_EQ(Containing(told, "[WriteLog]错误日志无法写入").size(), 1u);
   EXPECT_THAT(
@@ -102,6 +103,7 @@ TEST_P(UnwritableErrorLog, HasTheHostTakeTheLinesUntilTheFileCanTakeThem) {
   EXPECT_THAT(told.back(), StartsWith("6 [AwaitSessions]任务停止0秒后，线程所持委托均已记入错误日志或报送主机。"));
 
   std::filesystem::remove(ErrorLogPath());
+  watchdog.reset();  // before the log that it uses
   const std::string log = ErrorLog();
   EXPECT_LT(log.find("[l_reentrust_serial_no=2]"), log.find("[l_reentrust_serial_no=1]"));
   EXPECT_EQ(CountOccurrences(log, "[Unsettled]"), 2u);
@@ -303,7 +305,8 @@ TEST_P(OutOfMemory, OnEveryOtherThreadEndsNoThreadAndLosesNoRow) {
   for (std::int32_t serial_no = 1; serial_no <= 20; ++serial_no) orders.push_back(Stock(serial_no));
   database().Add(orders);
   Read();
-  SessionWatchdog watchdog(*task_, {.round = std::chrono::milliseconds(10), .stop_patience = {}});
+  std::optional<SessionWatchdog> watchdog(
+      std::in_place, *task_, SessionWatchdog::Timing{.round = std::chrono::milliseconds(10), .stop_patience = {}});
   std::optional<FailingAllocations> failing;
   std::atomic<bool> in_call = false;
   std::atomic<bool> passed = false;
@@ -326,9 +329,10 @@ TEST_P(OutOfMemory, OnEveryOtherThreadEndsNoThreadAndLosesNoRow) {
   failing.reset();
   pass.join();
   ASSERT_TRUE(pass_ended);
-  ASSERT_TRUE(WaitUntil([&] { return watchdog.FinishStop(); }));
+  ASSERT_TRUE(WaitUntil([&] { return watchdog->FinishStop(); }));
 
   EXPECT_EQ(Containing(host_->statuses, "[SessionWatch]内存不足").size(), 1u);
+  watchdog.reset();  // before the log that it uses
   const std::string log = ErrorLog();
   const std::string table = database().Outcomes();
   const std::vector<std::string_view> outcomes = Split(table, ' ');
