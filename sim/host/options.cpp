@@ -34,7 +34,7 @@ Standard output has a line for each event:
   message RECEIVER TEXT  a message for a user whose order was given up
   monitor basket|arbitrage RECEIVED QUERIED SUCCEEDED FAILED    the totals, on exit
 
-Standard input takes a command on each line; its end does not stop the host:
+Standard input takes a command on each line; its end, or a failure to read it, does not stop the host:
   push TOPIC NAME=VALUE ...  the message centre publishes one message
   drop                       the message centre cuts its connections
   settings                   opens the settings dialog

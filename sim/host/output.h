@@ -17,8 +17,8 @@ namespace reentrust::sim {
 
 // An output that never keeps the thread that gives it a text. A thread of its own writes the texts in the order given,
 // going on exactly where a write stopped short, and keeps each one until the output has taken all of it. While the
-// output fails, with an error or a write that does not return, it says so once, keeps trying, and says when it has
-// caught up. Any thread may call it.
+// output fails, with an error or a write or sync that does not return, it says so once, keeps trying, and says when it
+// has caught up. Any thread may call it.
 class Output {
  public:
   using Sink = std::function<platform::WriteOutcome(std::string_view)>;
