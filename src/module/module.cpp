@@ -5,6 +5,7 @@
 #include "engine/task.h"
 #include "middleware/messaging/callbacks.h"
 #include "middleware/service_call.h"
+#include "platform/gbk.h"
 #include "platform/library.h"
 #include "support/date_text.h"
 #include "support/text_out.h"
@@ -75,7 +76,8 @@ REENTRUST_EXPORT int32_t REENTRUST_STDCALL InitTollvane(TTaskHostRecord* record)
     reentrust::CreateTask(*record);
     return 1;
   } catch (const std::exception& error) {
-    record->HostApplication->HandleException(record->HostApplication->Host, error.what());
+    record->HostApplication->HandleException(record->HostApplication->Host,
+                                             reentrust::platform::ErrorText(error).c_str());
     return 0;
   }
 }

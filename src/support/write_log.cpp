@@ -8,6 +8,7 @@
 #include "support/date_text.h"
 #include "support/host_files.h"
 #include "support/ini_file.h"
+#include "support/own_thread.h"
 
 namespace reentrust {
 namespace {
@@ -45,13 +46,14 @@ std::int32_t TQvWriteLog::ConfiguredLevel() {
 }
 
 TQvWriteLog::TQvWriteLog(std::string_view name, std::string_view dir, double max_size_mb, std::int32_t log_level)
-    : core_(std::make_shared<Core>(name, dir, max_size_mb, log_level)), writer_([core = core_] {
+    : core_(std::make_shared<Core>(name, dir, max_size_mb, log_level)),
+      writer_(StartOwnThread(StrCat("[TQvWriteLog]日志", name, "的写入线程"), [core = core_] {
         while (core->Pause(100ms)) core->WriteQueued();
         core->WriteQueued();
         const std::lock_guard lock(core->stop_mutex);
         core->finished = true;
         core->stop_changed.notify_all();
-      }) {}
+      })) {}
 
 TQvWriteLog::~TQvWriteLog() {
   std::unique_lock lock(core_->stop_mutex);

@@ -307,7 +307,8 @@ TEST_P(Host, WhereThreadsRunShortSaysWhichAndEnds) {
                {StrCat("LD_PRELOAD=", REENTRUST_FEW_THREADS), StrCat("REENTRUST_TEST_THREADS_LEFT=", left)});
     EXPECT_EQ(host.Wait(), 1) << left << " threads:\n" << platform::GbkToUtf8(host.Output());
     const std::string output = host.Output();
-    EXPECT_THAT(output, AllOf(HasSubstr("reentrust-host: "), Not(HasSubstr("reentrust-host: Resource"))))
+    EXPECT_THAT(output, AllOf(HasSubstr("reentrust-host: "), Not(HasSubstr("reentrust-host: Resource")),
+                              Not(HasSubstr("cannot start: Resource"))))
         << left << " threads";
     for (std::sregex_iterator found(output.begin(), output.end(), hosts_own); found != std::sregex_iterator(); ++found)
       missing.insert((*found)[1]);
