@@ -167,9 +167,9 @@ void TQvWriteLog::Core::Return(const Loan& loan, std::optional<bool> taken) noex
     const std::lock_guard lock(records_mutex);
     const auto found = records.find(loan.number());
     if (loan.kind() == Loan::Kind::kFailure) {
-      failure_told = failure_told && taken;
+      failure_told = failure_told && taken.has_value();
     } else if (loan.kind() == Loan::Kind::kInFile) {
-      in_file_due = in_file_due || !taken;
+      in_file_due = in_file_due || !taken.has_value();
     } else if (found != records.end()) {
       Record& record = found->second;
       record.lent = false;
