@@ -1,10 +1,10 @@
 #pragma once
 
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 
+#include "support/named_thread.h"
 #include "support/text.h"
 
 namespace reentrust::sim {
@@ -13,11 +13,8 @@ namespace reentrust::sim {
 // cannot be made, throws std::system_error that says which.
 template <typename Thread = std::jthread, typename... Arguments>
 Thread MakeThread(std::string_view what, Arguments&&... arguments) {
-  try {
-    return Thread(std::forward<Arguments>(arguments)...);
-  } catch (const std::system_error& error) {
-    throw std::system_error(error.code(), StrCat("cannot make the host's thread that ", what));
-  }
+  return MakeNamedThread<Thread>(StrCat("cannot make the host's thread that ", what),
+                                 std::forward<Arguments>(arguments)...);
 }
 
 }  // namespace reentrust::sim

@@ -8,7 +8,7 @@
 #include "support/date_text.h"
 #include "support/host_files.h"
 #include "support/ini_file.h"
-#include "support/own_thread.h"
+#include "support/named_thread.h"
 
 namespace reentrust {
 namespace {
@@ -47,7 +47,7 @@ std::int32_t TQvWriteLog::ConfiguredLevel() {
 
 TQvWriteLog::TQvWriteLog(std::string_view name, std::string_view dir, double max_size_mb, std::int32_t log_level)
     : core_(std::make_shared<Core>(name, dir, max_size_mb, log_level)),
-      writer_(StartOwnThread(StrCat("[TQvWriteLog]日志", name, "的写入线程"), [core = core_] {
+      writer_(MakeNamedThread(StrCat("[TQvWriteLog]日志", name, "的写入线程无法创建"), [core = core_] {
         while (core->Pause(100ms)) core->WriteQueued();
         core->WriteQueued();
         const std::lock_guard lock(core->stop_mutex);

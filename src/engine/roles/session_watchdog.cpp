@@ -2,7 +2,7 @@
 
 #include "platform/window.h"
 #include "support/delay.h"
-#include "support/own_thread.h"
+#include "support/named_thread.h"
 
 namespace reentrust {
 namespace {
@@ -13,9 +13,11 @@ constexpr std::chrono::milliseconds kSendPause(100);
 }  // namespace
 
 SessionWatchdog::SessionWatchdog(TaskState& task, Timing timing)
-    : task_(task), timing_(timing), sender_(StartOwnThread("[SessionWatchdog]报送主机的线程", [this] { Send(); })) {
+    : task_(task),
+      timing_(timing),
+      sender_(MakeNamedThread("[SessionWatchdog]报送主机的线程无法创建", [this] { Send(); })) {
   try {
-    thread_ = StartOwnThread("[SessionWatchdog]巡查线程", [this] {
+    thread_ = MakeNamedThread("[SessionWatchdog]巡查线程无法创建", [this] {
       std::unique_lock lock(mutex_);
       while (!wake_.wait_for(lock, timing_.round, [this] { return ending_; })) {
         lock.unlock();
