@@ -27,6 +27,33 @@ std::filesystem::path LogTarget::Stem(std::string_view category) const {
 }
 
 void TLogFile::Append(std::string_view bytes, const platform::DateTime& today, platform::Tick now) {
+  AppendLocked(bytes, today, now);
+  file_->Unlock();
+}
+
+bool TLogFile::AppendAndKeep(std::string_view bytes, const platform::DateTime& today, platform::Tick now) {
+  AppendLocked(bytes, today, now);
+  try {
+    if (std::optional<std::filesystem::path> folder = file_->Sync(); folder && !unsynced_folder_told_) {
+      unsynced_folder_ = std::move(folder);
+      unsynced_folder_told_ = true;
+    }
+    if (file_->IsAt(PathWith(".log"))) {
+      file_->Unlock();
+      return true;
+    }
+  } catch (const std::system_error& error) {
+    CutAndClose();  // a failed sync may have lost pages that are written again now
+    throw std::system_error(error.code(), Name());
+  } catch (...) {
+    CutAndClose();  // memory: the same bytes come again
+    throw;
+  }
+  CutAndClose();  // the bytes go to the file at the path
+  return false;
+}
+
+void TLogFile::AppendLocked(std::string_view bytes, const platform::DateTime& today, platform::Tick now) {
   try {
     CutOwed();
     if (std::string date = FormatDateTime("yyyy-MM-dd", today); date != date_) {
@@ -39,6 +66,7 @@ void TLogFile::Append(std::string_view bytes, const platform::DateTime& today, p
       last_check_ = now;
     }
     platform::AppendFile& file = Opened();
+    file.Lock();
     before_append_ = file.Size();
     try {
       file.Append(bytes);
@@ -52,22 +80,7 @@ void TLogFile::Append(std::string_view bytes, const platform::DateTime& today, p
   }
 }
 
-bool TLogFile::Keep() {
-  if (!file_ || cut_owed_) return false;
-  try {
-    file_->Sync();
-    if (file_->IsAt(PathWith(".log"))) return true;
-  } catch (const std::system_error& error) {
-    CutBack();  // a failed sync may have lost pages that are written again now
-    Close();
-    throw std::system_error(error.code(), Name());
-  }
-  CutBack();  // the bytes go to the file at the path
-  Close();
-  return false;
-}
-
-void TLogFile::Close() {
+void TLogFile::Close() noexcept {
   if (!cut_owed_) file_.reset();
 }
 
@@ -102,9 +115,15 @@ void TLogFile::CutOwed() {
   Close();  // as after a cut that did not fail
 }
 
-void TLogFile::CutBack() {
+void TLogFile::CutAndClose() noexcept {
+  CutBack();
+  Close();
+}
+
+void TLogFile::CutBack() noexcept {
   try {
     file_->CutTo(before_append_);
+    file_->Unlock();
   } catch (const std::system_error&) {
     cut_owed_ = true;
   }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -31,9 +32,11 @@ class LogTarget {
 // The daily files STEM_DATE.log. At most once a minute, a file past the size limit moves to STEM_DATE_N.log. One thread
 // at a time.
 //
-// The file holds only whole appends: an Append or Keep that fails cuts the file back to where it stood before that
-// Append, so that the same bytes can be appended again. Where the cut fails, the file stays open and the next Append
-// cuts it first, or throws.
+// The file holds only whole appends: an append that fails, or is not kept, is cut back to where the file stood
+// before it, so that the same bytes can be appended again. Other writers, in this process or another, may share the
+// file: from before an append measures the file until its bytes are kept or cut, it holds the file's lock, so that a
+// cut takes only bytes that it wrote. Where the cut fails, the lock stays held and the next Append cuts first, or
+// throws.
 class TLogFile {
  public:
   TLogFile(std::filesystem::path stem, double max_size_mb) : stem_(std::move(stem)), max_size_mb_(max_size_mb) {}
@@ -43,14 +46,20 @@ class TLogFile {
   void Append(std::string_view bytes, const platform::DateTime& today = platform::Now(),
               platform::Tick now = platform::TickCount());
 
-  // Returns true once what was appended is on the disk, in the file that the path names, and the names that lead there
-  // are on the disk too. False when the path no longer leads to the file written, as when its folder was deleted or it
-  // was replaced: the last Append is cut from that file, which is closed, and the next Append opens the path again.
-  // Throws when the disk does not take it. It syncs the file, and after each open the folder and the one above too.
-  bool Keep();
+  // Appends as Append does, and returns true once the bytes are on the disk, in the file that the path names, and the
+  // names that lead there are on the disk too. False when the path no longer leads to the file written, as when its
+  // folder was deleted or it was replaced: the bytes are cut from that file, which is closed, and the next append
+  // opens the path again. Throws, with the bytes cut, when the disk does not take them. It syncs the file, and after
+  // each open the folder and the one above too.
+  bool AppendAndKeep(std::string_view bytes, const platform::DateTime& today = platform::Now(),
+                     platform::Tick now = platform::TickCount());
+
+  // Once for this file: a folder on the way to it that could not be opened to be synced, whose names are left to the
+  // system.
+  std::optional<std::filesystem::path> TakeUnsyncedFolder() { return std::exchange(unsynced_folder_, std::nullopt); }
 
   // Closes the file, unless a cut is owed.
-  void Close();
+  void Close() noexcept;
 
   // The path of the present file.
   std::string Name() const;
@@ -58,9 +67,12 @@ class TLogFile {
  private:
   std::filesystem::path PathWith(std::string_view suffix) const;
   platform::AppendFile& Opened();
+  // Appends, holding the file's lock, and leaves it held; throws, with nothing appended and the lock let go.
+  void AppendLocked(std::string_view bytes, const platform::DateTime& today, platform::Tick now);
   void RotateIfFull();
   void CutOwed();
-  void CutBack();
+  void CutBack() noexcept;
+  void CutAndClose() noexcept;
 
   std::filesystem::path stem_;
   double max_size_mb_;
@@ -70,6 +82,8 @@ class TLogFile {
   std::optional<platform::AppendFile> file_;
   std::uint64_t before_append_ = 0;  // the size of the open file before the last Append
   bool cut_owed_ = false;
+  std::optional<std::filesystem::path> unsynced_folder_;
+  bool unsynced_folder_told_ = false;
 };
 
 }  // namespace reentrust

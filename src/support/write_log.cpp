@@ -120,14 +120,23 @@ bool TQvWriteLog::AnyWithHost() const {
 
 bool TQvWriteLog::RecordsFailing() const { return core_->RecordsFailing(); }
 
-// A loan that cannot be made is not lent: the vector's loans go back as it is destroyed.
+// A loan is made without its logger, and lent only once it is in the vector: one that cannot be stored there has
+// nothing to give back while the lock is held. Those in the vector go back as it is destroyed, after the lock.
 std::vector<TQvWriteLog::Loan> TQvWriteLog::Lend() {
   Core& core = *core_;
   std::vector<Loan> loans;
+  const auto lend = [&](Loan::Kind kind, std::string text, std::uint64_t number) {
+    loans.push_back(Loan(nullptr, kind, std::move(text), number));
+    loans.back().core_ = core_;
+  };
   const std::lock_guard lock(core.records_mutex);
   if (core.in_file_due) {
-    loans.push_back(Loan(core_, Loan::Kind::kInFile, {}, core.records_written));
+    lend(Loan::Kind::kInFile, {}, core.records_written);
     core.in_file_due = false;
+  }
+  if (core.lines_lost_due) {
+    lend(Loan::Kind::kLinesLost, core.lines_lost_why, 0);
+    core.lines_lost_due = false;
   }
   if (!core.Failing()) return loans;
   if (!core.failing) {
@@ -136,14 +145,14 @@ std::vector<TQvWriteLog::Loan> TQvWriteLog::Lend() {
     core.failure_told = false;
   }
   if (!core.failure_told) {
-    loans.push_back(Loan(core_, Loan::Kind::kFailure, core.failure, 0));
+    lend(Loan::Kind::kFailure, core.failure, 0);
     core.failure_told = true;
   }
   for (auto& [number, record] : core.records) {
     if (record.lent || record.with_host) continue;
     std::string_view line = record.message.line;
     line.remove_suffix(kLineBreak.size());
-    loans.push_back(Loan(core_, Loan::Kind::kRecord, std::string(line), number));
+    lend(Loan::Kind::kRecord, std::string(line), number);
     record.lent = true;
   }
   return loans;
@@ -170,6 +179,8 @@ void TQvWriteLog::Core::Return(const Loan& loan, std::optional<bool> taken) noex
       failure_told = failure_told && taken.has_value();
     } else if (loan.kind() == Loan::Kind::kInFile) {
       in_file_due = in_file_due || !taken.has_value();
+    } else if (loan.kind() == Loan::Kind::kLinesLost) {
+      lines_lost_due = lines_lost_due || !taken.has_value();
     } else if (found != records.end()) {
       Record& record = found->second;
       record.lent = false;
@@ -209,6 +220,8 @@ void TQvWriteLog::Core::WriteQueued() noexcept {
           pending.Push(std::move(*message));
         } else if (message->category != kOwnCategory) {
           pending.Push({std::string(kOwnCategory), LineOf(StrCat("WriteLog失败:", platform::ErrorText(error)), 0)});
+        } else {
+          NoteLinesLost(error);
         }
       }
       // A long spell of ordinary lines must not keep the records waiting; records that failed wait for the next cycle.
@@ -244,22 +257,22 @@ bool TQvWriteLog::Core::WriteRun() {
       last = at->first;
     }
   }
+  std::optional<std::filesystem::path> unsynced_folder;
   try {
     TLogFile& file = FileOf(category);
     const Writing writing(writing_since);
-    file.Append(bytes);
-    if (!file.Keep()) {  // into the file that now stands at the path
-      file.Append(bytes);
-      if (!file.Keep()) throw std::runtime_error(StrCat(file.Name(), "：路径所指的文件在写入时被替换"));
-    }
+    // When the path has come to lead to another file, into that one.
+    if (!file.AppendAndKeep(bytes) && !file.AppendAndKeep(bytes))
+      throw std::runtime_error(StrCat(file.Name(), "：路径所指的文件在写入时被替换"));
+    unsynced_folder = file.TakeUnsyncedFolder();
   } catch (const std::bad_alloc&) {
     throw;  // no failure of the file
   } catch (const std::exception& error) {
     const std::lock_guard lock(records_mutex);
     if (!failing) {
-      failure = platform::ErrorText(error);
       failing = true;
       failure_told = false;
+      SetFailure(error);
     }
     return false;
   }
@@ -275,7 +288,32 @@ bool TQvWriteLog::Core::WriteRun() {
     failing = false;
   }
   records_changed.notify_all();
+  if (unsynced_folder) {
+    const std::string note =
+        StrCat("WriteLog:文件夹", platform::PathToGbk(*unsynced_folder), "无法打开，其中的文件名留待系统写入磁盘");
+    pending.Push({std::string(kOwnCategory), LineOf(note, 0)});
+  }
   return true;
+}
+
+void TQvWriteLog::Core::NoteLinesLost(const std::exception& error) noexcept {
+  const std::lock_guard lock(records_mutex);
+  if (std::exchange(lines_lost_told, true)) return;
+  lines_lost_due = true;
+  try {
+    lines_lost_why = platform::ErrorText(error);
+  } catch (...) {
+    memory_ran_out = true;
+  }
+}
+
+void TQvWriteLog::Core::SetFailure(const std::exception& error) noexcept {
+  try {
+    failure = platform::ErrorText(error);
+  } catch (...) {
+    failure.clear();  // the host hears that the file fails, without why
+    memory_ran_out = true;
+  }
 }
 
 void TQvWriteLog::Core::Append(const TLogMessage& message) {

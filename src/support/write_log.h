@@ -80,12 +80,13 @@ class TQvWriteLog {
 
   // A text about the record, lent to the one thread that hands them to the host, until it gives the host's answer.
   // While writing fails: once for each spell of failure, why it fails; then each record that is neither written nor
-  // with the host, oldest first. And once the file has taken records that the host had not yet kept: up to which one
-  // the file has them all. A loan that is destroyed unanswered was not sent, and goes back to be lent again; a record
+  // with the host, oldest first. Once the file has taken records that the host had not yet kept: up to which one the
+  // file has them all. And once for the logger, why ordinary lines were dropped, when not even the note of that could
+  // be written. A loan that is destroyed unanswered was not sent, and goes back to be lent again; a record
   // that the host did not take is lent again at the next Lend.
   class Loan {
    public:
-    enum class Kind { kFailure, kRecord, kInFile };
+    enum class Kind { kFailure, kRecord, kInFile, kLinesLost };
 
     Loan(Loan&& other) noexcept;
     Loan& operator=(Loan&&) = delete;
@@ -144,6 +145,8 @@ class TQvWriteLog {
     // Whether a write has not returned for a few seconds. Callers hold records_mutex.
     bool Stuck() const;
     bool Failing() const { return failing || Stuck(); }
+    void SetFailure(const std::exception& error) noexcept;              // callers hold records_mutex
+    void NoteLinesLost(const std::exception& error) noexcept;           // takes records_mutex
     bool RecordsFailing() const;                                        // takes records_mutex
     void Return(const Loan& loan, std::optional<bool> taken) noexcept;  // nullopt: never sent
 
@@ -163,8 +166,11 @@ class TQvWriteLog {
     bool any_with_host = false;
     bool failing = false;  // since the last record that was written
     bool failure_told = false;
-    bool in_file_due = false;  // records that the host had kept back are written, and it has not heard so
+    bool in_file_due = false;     // records that the host had kept back are written, and it has not heard so
+    bool lines_lost_due = false;  // ordinary lines were dropped unnoted, and the host has not heard so
+    bool lines_lost_told = false;
     std::string failure;
+    std::string lines_lost_why;
     std::atomic<std::uint64_t> records_written = 0;
     std::atomic<std::int64_t> writing_since = -1;  // the tick at which the write under way began
     std::atomic<bool> memory_ran_out = false;

@@ -11,9 +11,13 @@ std::atomic<int> failing_elsewhere = 0;  // the number of objects that make othe
 thread_local bool failing_here = false;
 thread_local bool exempt = false;  // the thread of an object that makes the others fail
 thread_local int failures_due = 0;
+thread_local int successes_first = 0;  // before those that are due
 
 bool Fails() {
-  if (failures_due > 0) return failures_due-- > 0;
+  if (failures_due > 0) {
+    if (successes_first > 0) return successes_first-- < 0;
+    return failures_due-- > 0;
+  }
   return failing_here || (failing_elsewhere > 0 && !exempt);
 }
 
@@ -32,7 +36,10 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-void FailNextAllocations(int count) { failures_due = count; }
+void FailNextAllocations(int count, int after) {
+  failures_due = count;
+  successes_first = after;
+}
 
 FailingAllocations::FailingAllocations(Where where) {
   if (where == Where::kThisThread) {

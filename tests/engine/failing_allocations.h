@@ -14,8 +14,8 @@ class FailingAllocations {
   FailingAllocations& operator=(const FailingAllocations&) = delete;
 };
 
-// The next `count` allocations on the calling thread throw std::bad_alloc, wherever they are: for a handler that runs
-// on after the point where a test arms it.
-void FailNextAllocations(int count);
+// The next `count` allocations on the calling thread throw std::bad_alloc, wherever they are, once `after` of them have
+// succeeded: for a handler that runs on after the point where a test arms it, or for each allocation of a step in turn.
+void FailNextAllocations(int count, int after = 0);
 
 }  // namespace reentrust::test

@@ -63,6 +63,71 @@ TEST(Record, WaitsInItsOrderAndIsWrittenOnceTheFileCanTakeIt) {
   EXPECT_THAT(lines[2], HasSubstr("third"));
 }
 
+// Each allocation of a lending that fails in turn, with a text of each kind to lend: nothing is lent, no lock is taken
+// twice, and the next lending has all of them.
+TEST(Record, ALendingShortOfMemoryLeavesEachTextToBeLentAgain) {
+  using Kind = TQvWriteLog::Loan::Kind;
+  const TempFolder folder;
+  const std::filesystem::path file = TodaysLog(folder.path(), "Task_error");
+  std::filesystem::create_directory(file);
+  TQvWriteLog log("Task", platform::PathToGbk(folder.path()), 100, -1);
+  log.WriteRecord("kept back by the host", "error");
+  ASSERT_TRUE(WaitUntil([&] { return log.RecordsFailing(); }));
+  for (TQvWriteLog::Loan& loan : log.Lend()) loan.Answer(loan.kind() != Kind::kRecord);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(WaitUntil([&] { return log.RecordsWritten() == 1; }));
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  log.WriteRecord("second", "error");
+  log.WriteRecord("third", "error");
+  ASSERT_TRUE(WaitUntil([&] { return log.RecordsFailing(); }));
+
+  const auto lent = [](const std::vector<TQvWriteLog::Loan>& loans) {
+    std::vector<std::pair<Kind, std::uint64_t>> texts;
+    for (const TQvWriteLog::Loan& loan : loans) texts.emplace_back(loan.kind(), loan.number());
+    return texts;
+  };
+  const std::vector<std::pair<Kind, std::uint64_t>> all = {
+      {Kind::kInFile, 1}, {Kind::kFailure, 0}, {Kind::kRecord, 2}, {Kind::kRecord, 3}};
+  int failed = 0;
+  for (int after = 0;; ++after) {
+    std::optional<std::vector<TQvWriteLog::Loan>> loans;
+    FailNextAllocations(1, after);
+    try {
+      loans = log.Lend();
+    } catch (const std::bad_alloc&) {
+      ++failed;
+    }
+    FailNextAllocations(0);
+    if (loans) {
+      EXPECT_EQ(lent(*loans), all);
+      break;
+    }
+    EXPECT_EQ(lent(log.Lend()), all) << "after " << after << " allocations";
+  }
+  EXPECT_GE(failed, 4);
+}
+
+// Ordinary lines that no file takes, where not even the note of their loss can be written, are lost with one text for
+// the host that says so.
+TEST(Record, OrdinaryLinesLostUnnotedAreToldOnce) {
+  const TempFolder folder;
+  const std::filesystem::path logs = folder.path() / "Logs";
+  SetFileContents(logs, "a file where the folder was");
+  TQvWriteLog log("Task", platform::PathToGbk(logs), 100, 0);
+  log.Write("ordinary", "detail", 0);
+  std::vector<TQvWriteLog::Loan> told;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (TQvWriteLog::Loan& loan : log.Lend()) told.push_back(std::move(loan));
+    return !told.empty();
+  }));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].kind(), TQvWriteLog::Loan::Kind::kLinesLost);
+  EXPECT_THAT(told[0].text(), HasSubstr("Task_WriteLogError"));
+  told[0].Answer(true);
+  EXPECT_TRUE(log.Lend().empty());
+}
+
 TEST(Record, OutlastsAWriterThatRunsOutOfMemory) {
   const TempFolder folder;
   TQvWriteLog log("Task", platform::PathToGbk(folder.path()), 100, 0);

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "platform/file.h"
 #include "platform/gbk.h"
 #include "platform/library.h"
@@ -75,6 +80,34 @@ TEST(File, AppendsAtTheEndAfterACutOrAnothersAppend) {
   file.Sync();
   EXPECT_EQ(test::FileContents(folder / "log"), "kept, theirs, mine");
   EXPECT_EQ(file.Size(), 18u);
+}
+
+// Two openings of a file, as two hosts that share a log, take its lock in turn; one that is closed lets go of it.
+// Reading and appending stay open to all while it is held.
+TEST(File, ItsLockIsHeldByOneOpeningAtATime) {
+  const test::TempFolder folder;
+  for (const bool by_closing : {false, true}) {
+    SCOPED_TRACE(by_closing ? "closed" : "unlocked");
+    std::optional<AppendFile> holder(std::in_place, folder / "log");
+    AppendFile waiter(folder / "log");
+    holder->Lock();
+    waiter.Append("open,");
+    std::atomic<bool> taken = false;
+    std::thread taking([&] {
+      waiter.Lock();
+      taken = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(taken);
+    EXPECT_THAT(test::FileContents(folder / "log"), testing::EndsWith("open,"));
+    if (by_closing) {
+      holder.reset();
+    } else {
+      holder->Unlock();
+    }
+    taking.join();
+    EXPECT_TRUE(taken);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "support/host_files.h"
 #include "support/write_log.h"
 #include "support/write_log_ex.h"
@@ -107,16 +109,29 @@ TEST_F(Log, NothingCountsInAFileDeletedOrReplacedWhileOpen) {
     SCOPED_TRACE(written);
     std::filesystem::remove_all(logs);
     TLogFile file(logs / "a", 100);
-    file.Append("first ", {2024, 3, 5});
-    ASSERT_TRUE(file.Keep());
+    ASSERT_TRUE(file.AppendAndKeep("first ", {2024, 3, 5}));
     change();
-    file.Append("again", {2024, 3, 5});
-    EXPECT_FALSE(file.Keep());
-    file.Append("again", {2024, 3, 5});
-    EXPECT_TRUE(file.Keep());
+    EXPECT_FALSE(file.AppendAndKeep("again", {2024, 3, 5}));
+    EXPECT_TRUE(file.AppendAndKeep("again", {2024, 3, 5}));
     EXPECT_EQ(FileContents(path), written);
   }
   EXPECT_EQ(FileContents(folder_ / "aside"), "first ");
+}
+
+// Made read-only while open, so that the path can no longer be opened for writing: what was kept there counts, and is
+// not written again.
+TEST_F(Log, WhatIsKeptCountsInAFileThatCanNoLongerBeOpenedForWriting) {
+  const std::filesystem::path path = folder_ / "a_2024-03-05.log";
+  TLogFile file(folder_ / "a", 100);
+  ASSERT_TRUE(file.AppendAndKeep("first ", {2024, 3, 5}));
+  using enum std::filesystem::perms;
+  std::filesystem::permissions(path, owner_write | group_write | others_write, std::filesystem::perm_options::remove);
+  const bool refused = !std::ofstream(path, std::ios::app);
+  const bool kept = refused && file.AppendAndKeep("kept", {2024, 3, 5});
+  std::filesystem::permissions(path, owner_write, std::filesystem::perm_options::add);
+  if (!refused) GTEST_SKIP() << "a read-only file can be opened for writing here";
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(FileContents(path), "first kept");
 }
 
 TEST_F(Log, AWriteThatDoesNotFitIsAFailure) {

@@ -1,5 +1,6 @@
 // Where a record counts as written: on the disk, in the file that its path names, once the write has returned.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -7,8 +8,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdarg>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -27,6 +30,7 @@ std::mutex disk_mutex;
 std::condition_variable& disk_changed = *new std::condition_variable;
 bool disk_held = false;
 int syncs_waiting = 0;
+int locks_waiting = 0;  // for a file's lock, which another writer holds
 
 constexpr std::size_t kUnlimited = SIZE_MAX;
 
@@ -36,6 +40,8 @@ struct Faults {
   std::size_t space = kUnlimited;  // bytes that writes take before there is no space left
   int syncs_failing = 0;
   int cuts_failing = 0;
+  std::thread::id syncs_fail_on;   // once the disk is no longer held, that thread's syncs fail
+  std::string unreadable_folder;   // may be passed, but not opened
   std::vector<std::string> syncs;  // "fdatasync PATH" or "fsync PATH", in their order
 };
 std::mutex& faults_mutex = *new std::mutex;
@@ -86,19 +92,61 @@ extern "C" int fsync(int file) {
 }
 
 extern "C" int fdatasync(int file) {
+  bool faulty = false;
   {
     const std::lock_guard lock(faults_mutex);
     if (const std::optional<std::string> path = FaultyPath(file)) {
       faults.syncs.push_back("fdatasync " + *path);
       if (Fails(faults.syncs_failing, EIO)) return -1;
+      faulty = true;
     }
   }
-  std::unique_lock lock(disk_mutex);
-  ++syncs_waiting;
-  disk_changed.notify_all();
-  disk_changed.wait(lock, [] { return !disk_held; });
-  --syncs_waiting;
+  {
+    std::unique_lock lock(disk_mutex);
+    ++syncs_waiting;
+    disk_changed.notify_all();
+    disk_changed.wait(lock, [] { return !disk_held; });
+    --syncs_waiting;
+  }
+  const std::lock_guard lock(faults_mutex);
+  if (faulty && faults.syncs_fail_on == std::this_thread::get_id()) {
+    errno = EIO;
+    return -1;
+  }
   return static_cast<int>(syscall(SYS_fdatasync, file));
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
+  {
+    const std::lock_guard lock(faults_mutex);
+    if ((flags & O_DIRECTORY) != 0 && !faults.unreadable_folder.empty() && faults.unreadable_folder == path) {
+      errno = EACCES;
+      return -1;
+    }
+  }
+  return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+extern "C" int flock(int file, int operation) noexcept {
+  const bool waits = (operation & LOCK_EX) != 0;
+  if (waits) {
+    const std::lock_guard lock(disk_mutex);
+    ++locks_waiting;
+    disk_changed.notify_all();
+  }
+  const int result = static_cast<int>(syscall(SYS_flock, file, operation));
+  if (waits) {
+    const std::lock_guard lock(disk_mutex);
+    --locks_waiting;
+  }
+  return result;
 }
 
 namespace reentrust {
@@ -253,8 +301,7 @@ TEST_F(LogFileOnAFailingDisk, HoldsEachAppendOnceAndWhole) {
     SCOPED_TRACE(failing.failure);
     const std::string stem = StrCat("case", &failing - cases);
     TLogFile file(Logs() / stem, 100);
-    file.Append("first\r\n", kDay);
-    ASSERT_TRUE(file.Keep());
+    ASSERT_TRUE(file.AppendAndKeep("first\r\n", kDay));
     Disk([&](Faults& disk) {
       disk.space = failing.space;
       disk.syncs_failing = failing.syncs_failing;
@@ -263,8 +310,8 @@ TEST_F(LogFileOnAFailingDisk, HoldsEachAppendOnceAndWhole) {
     int tries_failed = 0;
     for (bool written = false; !written && tries_failed < 5;) {
       try {
-        file.Append("second\r\nthird\r\n", kDay);
-        written = !failing.kept || file.Keep();
+        constexpr std::string_view kRun = "second\r\nthird\r\n";
+        written = failing.kept ? file.AppendAndKeep(kRun, kDay) : (file.Append(kRun, kDay), true);
       } catch (const std::system_error&) {
         ++tries_failed;
         Disk([](Faults& disk) { disk.space = kUnlimited; });
@@ -273,6 +320,36 @@ TEST_F(LogFileOnAFailingDisk, HoldsEachAppendOnceAndWhole) {
     EXPECT_EQ(tries_failed, failing.tries_failing);
     EXPECT_EQ(FileContents(PathOf(stem)), "first\r\nsecond\r\nthird\r\n");
   }
+}
+
+// Two writers of one file, as two hosts started from one folder are: one whose sync fails while the other appends cuts
+// back only its own bytes, and the other's, kept, stay in the file.
+TEST_F(LogFileOnAFailingDisk, ACutTakesOnlyTheBytesOfTheWriterThatMadeIt) {
+  TLogFile one(Logs() / "Task_error", 100), other(Logs() / "Task_error", 100);
+  ASSERT_TRUE(one.AppendAndKeep("one 1\r\n", kDay));
+  ASSERT_TRUE(other.AppendAndKeep("other 1\r\n", kDay));
+  {
+    const std::lock_guard lock(disk_mutex);
+    disk_held = true;
+  }
+  std::thread failing([&] {
+    Disk([](Faults& disk) { disk.syncs_fail_on = std::this_thread::get_id(); });
+    EXPECT_THROW(one.AppendAndKeep("one 2\r\n", kDay), std::system_error);
+  });
+  std::unique_lock lock(disk_mutex);
+  ASSERT_TRUE(disk_changed.wait_for(lock, std::chrono::seconds(60), [] { return syncs_waiting == 1; }));
+  lock.unlock();
+  std::thread kept([&] { EXPECT_TRUE(other.AppendAndKeep("other 2\r\n", kDay)); });
+  lock.lock();
+  // Waiting for the lock, or, were there none, for the disk with its bytes in the file.
+  ASSERT_TRUE(disk_changed.wait_for(lock, std::chrono::seconds(60), [] { return syncs_waiting + locks_waiting == 2; }));
+  disk_held = false;
+  lock.unlock();
+  disk_changed.notify_all();
+  failing.join();
+  kept.join();
+  ASSERT_TRUE(one.AppendAndKeep("one 2\r\n", kDay));
+  EXPECT_EQ(FileContents(PathOf("Task_error")), "one 1\r\nother 1\r\nother 2\r\none 2\r\n");
 }
 
 // Whichever open made the file or its folder, the first Keep after an open puts their names on the disk; a Keep after
@@ -296,14 +373,30 @@ TEST_F(LogFileOnAFailingDisk, KeepsTheNamesThatLeadToTheFile) {
     TakeSyncs();
     TLogFile file(Logs() / "Task_error", 100);
     making(file);
-    file.Append("line\r\n", kDay);
-    ASSERT_TRUE(file.Keep());
+    ASSERT_TRUE(file.AppendAndKeep("line\r\n", kDay));
     EXPECT_THAT(TakeSyncs(),
                 testing::IsSupersetOf({file_sync, "fsync " + Logs().string(), "fsync " + folder_.string()}));
-    file.Append("next\r\n", kDay);
-    ASSERT_TRUE(file.Keep());
+    ASSERT_TRUE(file.AppendAndKeep("next\r\n", kDay));
     EXPECT_THAT(TakeSyncs(), testing::ElementsAre(file_sync));
   }
+}
+
+// A folder above the file that may be passed but not read leaves its names to the system, and the logger says so once.
+TEST_F(LogFileOnAFailingDisk, AFolderThatCannotBeOpenedIsLeftToTheSystem) {
+  Disk([&](Faults& disk) { disk.unreadable_folder = folder_.string(); });
+  {
+    TQvWriteLog log("Task", platform::PathToGbk(Logs()), 100, 0);
+    for (std::uint64_t record = 1; record <= 2; ++record) {
+      log.WriteRecord(StrCat("record ", record), "error");
+      ASSERT_TRUE(test::WaitUntil([&] { return log.RecordsWritten() == record; }));
+    }
+    EXPECT_THAT(TakeSyncs(), testing::Contains("fsync " + Logs().string()));
+  }
+  const std::string today = FormatDateTime("yyyy-MM-dd", platform::Now());
+  EXPECT_THAT(FileContents(Logs() / StrCat("Task_error_", today, ".log")), HasSubstr("record 2"));
+  const auto notes = Split(FileContents(Logs() / StrCat("Task_WriteLogError_", today, ".log")), '\n');
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_THAT(notes[0], HasSubstr(platform::PathToGbk(folder_)));
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ std::string TextOf(const TQvWriteLog::Loan& loan) {
       return StrCat("[WriteLog]错误日志无法写入：", loan.text(), "。未写入的记录报送主机，写入恢复后补写。");
     case TQvWriteLog::Loan::Kind::kRecord:
       return StrCat("[错误日志] ", loan.text());
+    case TQvWriteLog::Loan::Kind::kLinesLost:
+      return StrCat("[WriteLog]日志无法写入：", loan.text(), "。日志行已丢弃。");
     case TQvWriteLog::Loan::Kind::kInFile:
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <tuple>
@@ -30,10 +31,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 
 namespace {
 
-// Returns once the folder's entries are on the disk.
-void SyncFolder(const std::filesystem::path& folder) {
-  const Descriptor entries(Checked(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), "open"));
+// Returns once the folder's entries are on the disk; false when the folder cannot be opened, as one that may be passed
+// but not read.
+bool SyncFolder(const std::filesystem::path& folder) {
+  const Descriptor entries(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (entries.get() < 0) return false;
   Checked(fsync(entries.get()), "fsync");
+  return true;
 }
 
 }  // namespace
@@ -47,12 +51,23 @@ AppendFile::~AppendFile() { close(static_cast<int>(handle_)); }
 
 void AppendFile::Append(std::string_view bytes) { WriteAll(static_cast<int>(handle_), bytes); }
 
-void AppendFile::Sync() {
+void AppendFile::Lock() {
+  while (flock(static_cast<int>(handle_), LOCK_EX) != 0) {
+    if (errno != EINTR) throw std::system_error(SystemError(errno), "flock");
+  }
+}
+
+void AppendFile::Unlock() noexcept { flock(static_cast<int>(handle_), LOCK_UN); }
+
+std::optional<std::filesystem::path> AppendFile::Sync() {
   Checked(fdatasync(static_cast<int>(handle_)), "fdatasync");
-  if (unsynced_folder_.empty()) return;
-  SyncFolder(unsynced_folder_);
-  SyncFolder(unsynced_folder_.parent_path());
+  if (unsynced_folder_.empty()) return std::nullopt;
+  std::optional<std::filesystem::path> unopened;
+  for (const std::filesystem::path& folder : {unsynced_folder_, unsynced_folder_.parent_path()}) {
+    if (!SyncFolder(folder) && !unopened) unopened = folder;
+  }
   unsynced_folder_.clear();
+  return unopened;
 }
 
 void AppendFile::CutTo(std::uint64_t size) {

@@ -88,6 +88,15 @@ bool Leads(const std::filesystem::path& path, const FILE_ID_INFO& to) {
   return IdentityOf(named) == to;
 }
 
+// Windows locks a range against all reading and writing by other handles: one byte beyond any real end leaves the file
+// itself open to all.
+OVERLAPPED LockedByte() {
+  OVERLAPPED at{};
+  at.Offset = 0xFFFFFFFE;
+  at.OffsetHigh = 0xFFFFFFFF;
+  return at;
+}
+
 }  // namespace
 
 AppendFile::AppendFile(const std::filesystem::path& path) {
@@ -111,8 +120,22 @@ void AppendFile::Append(std::string_view bytes) {
   }
 }
 
-// NTFS keeps a new file's entry in its journal, which FlushFileBuffers commits with the file.
-void AppendFile::Sync() { Checked(FlushFileBuffers(Native(handle_)), "FlushFileBuffers"); }
+void AppendFile::Lock() {
+  OVERLAPPED at = LockedByte();
+  Checked(LockFileEx(Native(handle_), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at), "LockFileEx");
+}
+
+// A handle opened again by IsAt holds no lock, and has none to let go.
+void AppendFile::Unlock() noexcept {
+  OVERLAPPED at = LockedByte();
+  UnlockFileEx(Native(handle_), 0, 1, 0, &at);
+}
+
+// NTFS keeps a new file's entry in its journal, which FlushFileBuffers commits with the file: no folder is left over.
+std::optional<std::filesystem::path> AppendFile::Sync() {
+  Checked(FlushFileBuffers(Native(handle_)), "FlushFileBuffers");
+  return std::nullopt;
+}
 
 void AppendFile::CutTo(std::uint64_t size) {
   if (Native(handle_) == INVALID_HANDLE_VALUE) return;  // let go by IsAt: gone from its path
@@ -123,14 +146,16 @@ void AppendFile::CutTo(std::uint64_t size) {
 }
 
 // A deleted file keeps its name until its last handle closes, and Wine tells of no delete that is pending: only letting
-// go of the file shows whether its name outlasts that.
+// go of the file shows whether its name outlasts that. Writing may then be refused, as to a file made read-only or
+// held by one who shares no writing; Leads asks for no access, which neither refuses, and so tells whether the bytes
+// are at the path.
 bool AppendFile::IsAt(const std::filesystem::path& path) {
   const FILE_ID_INFO open = IdentityOf(Native(handle_));
   if (!Leads(path, open)) return false;
   CloseHandle(Native(handle_));
   const HANDLE again = OpenToAppend(path, OPEN_EXISTING);
   handle_ = reinterpret_cast<std::intptr_t>(again);
-  if (again == INVALID_HANDLE_VALUE) return false;
+  if (again == INVALID_HANDLE_VALUE) return Leads(path, open);
   if (IdentityOf(again) == open) return true;
   CloseHandle(again);
   handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
