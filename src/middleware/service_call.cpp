@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/gbk.h"
 #include "platform/library.h"
 #include "platform/process.h"
 #include "support/left_at_process_end.h"
@@ -70,7 +71,13 @@ CallResult TracedCall(Function* ServiceLibrary::*function, const std::string& se
 
 }  // namespace
 
-NotSent::NotSent(std::string_view why) noexcept { why.copy(what_, std::min(why.size(), sizeof what_ - 1)); }
+// Whole characters only: the text goes on to the host and the log.
+NotSent::NotSent(std::string_view why) noexcept {
+  std::size_t size = 0;
+  while (size < why.size() && size + platform::CharSize(why, size) < sizeof what_)
+    size += platform::CharSize(why, size);
+  why.copy(what_, size);
+}
 
 const ServiceLibrary& GetServiceLibrary() {
   static const ServiceLibrary library = BindServiceLibrary();  // a throw leaves it to the next call

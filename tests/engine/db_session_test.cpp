@@ -329,6 +329,8 @@ class SilentServer : public BackgroundPass {
     EXPECT_THAT(calls_, IsEmpty());
     EXPECT_EQ(database().Text("select distinct c_reentrust_status from treentrusts"), "6");
     EXPECT_THAT(Told(), IsEmpty());
+    // Their last lines say so, for another task may claim and send them next.
+    EXPECT_EQ(CountOccurrences(ErrorLog(), "[Unsettled]任务停止，委托未发送，撤补状态已改回6"), orders.size());
   }
 
   void ThawAndFinish() {

@@ -99,6 +99,13 @@ TEST_P(Retry, WhatFailsBeforeTheLibrarySendsNothing) {
   EXPECT_THAT(ErrorLog(), testing::Not(HasSubstr("委托结果未知")));
 }
 
+// Its text is cut to fit between characters, never inside one.
+TEST(NotSent, KeepsWholeCharactersOnly) {
+  const std::string fits(254, 'x');
+  EXPECT_EQ(NotSent(StrCat(fits, "发送")).what(), fits);
+  EXPECT_EQ(NotSent(StrCat(fits, "x发送")).what(), fits + 'x');
+}
+
 // A failed call leaves its row claimed in the work list. Kept there longer than a statement's limit, the row goes on
 // record as sent and failed; taken and sent again, each change after that gets its line until the table has it.
 TEST_P(Retry, ARowThatWaitsTooLongIsOnRecordAndEachChangeAfterGetsALine) {

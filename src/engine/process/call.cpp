@@ -18,14 +18,20 @@ bool AwaitLines(const Worker& worker, std::span<const Row> rows) {
   return true;
 }
 
-// Puts the rows back as they were before SendRequest, and says why nothing left.
+// Puts the rows back as they were before SendRequest, and says why nothing left. Short of memory, it says less.
 Sending Unsent(const Worker& worker, const std::string& service, std::span<const Row> rows,
-               const std::vector<bool>& requested, std::string_view why) {
+               const std::vector<bool>& requested, std::string_view why) noexcept {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     rows[i]->requested = requested[i];
-    worker.db.Hold(*rows[i], requested[i] ? Progress::kRetrying : Progress::kNotSent);
+    worker.db.Hold(*rows[i], requested[i] ? Progress::kRetrying : Progress::kNotSent);  // held: takes no memory
   }
-  Sending sending{std::nullopt, StrCat(worker.Name(), "调用服务[", service, "]前出错，委托未发送：", why)};
+  Sending sending;
+  try {
+    sending.unsent = StrCat(worker.Name(), "调用服务[", service, "]前出错，委托未发送：", why);
+  } catch (...) {
+    sending.unsent = "委托未发送";  // short enough to need no memory
+    worker.log().NoteMemoryRanOut();
+  }
   worker.task.Report(StatusKind::kFailure, sending.unsent);
   worker.log().WriteErrorLog(sending.unsent);
   return sending;
@@ -34,12 +40,16 @@ Sending Unsent(const Worker& worker, const std::string& service, std::span<const
 }  // namespace
 
 Sending SendRequest(Worker& worker, const std::string& service, const std::string& request, std::span<const Row> rows) {
-  std::vector<bool> before;
-  before.reserve(rows.size());
   for (const Row& row : rows) {
     if (!IsOurs(*row)) throw std::logic_error(StrCat("row ", row->l_reentrust_serial_no, " is not claimed"));
-    before.push_back(row->requested);
   }
+  std::vector<bool> before;
+  try {
+    before.reserve(rows.size());
+  } catch (const std::bad_alloc&) {
+    return Unsent(worker, service, {}, before, "内存不足");  // nothing has changed yet
+  }
+  for (const Row& row : rows) before.push_back(row->requested);
   for (const Row& row : rows) {
     row->c_reentrust_status = kClaimed;  // the outcome of an earlier attempt must not pass for this one's
     row->l_error_code = 0;

@@ -13,6 +13,8 @@ namespace {
 
 using Waiting = std::span<TEntrustData* const>;
 
+constexpr std::string_view kTaken = "撤补状态已被其他任务更新，本任务未发送该委托";
+
 void MarkClaimed(TEntrustData& row) {
   row.claimed = true;
   row.c_reentrust_status = kClaimed;
@@ -54,7 +56,11 @@ void GiveBack(DbSession& db, Waiting rows) {
                                    ? "任务停止，委托未发送，撤补状态未能改回6"
                                    : "任务停止，委托未发送，撤补状态改回6时数据库连接断开，可能已由其他任务认领";
   for (const TEntrustData* row : rows) {
-    if (!back.contains(row->l_reentrust_serial_no)) db.PutOnRecord(*row, why);
+    if (back.contains(row->l_reentrust_serial_no)) {
+      db.LetGo(*row, "任务停止，委托未发送，撤补状态已改回6");
+    } else {
+      db.PutOnRecord(*row, why);
+    }
   }
 }
 
@@ -71,7 +77,7 @@ std::optional<std::string> ClaimOne(DbSession& db, TEntrustData& row) {
         MarkClaimed(row);
       }
     } else if (db.connection().doubts() == doubts) {
-      db.Taken(row);
+      db.LetGo(row, kTaken);
     }
   } catch (const db::Error& error) {
     return LogUpdateError(log, "[UpdateReentrustStatus]", statement, error);
@@ -109,7 +115,7 @@ std::optional<std::string> ClaimList(DbSession& db, Waiting rows) {
   } else if (changed == std::ssize(rows)) {
     for (TEntrustData* row : rows) MarkClaimed(*row);
   } else if (changed == 0 && !failure && !db.task().FStop && db.connection().doubts() == doubts) {
-    for (const TEntrustData* row : rows) db.Taken(*row);
+    for (const TEntrustData* row : rows) db.LetGo(*row, kTaken);
   } else if (changed > 0) {
     log.WriteErrorLog("UpdateReentrustStatus]-List更新数据库成功条数与列表不一致。可能有风险。SQL；", statement);
     for (std::size_t i = 0; i < rows.size() && !failure && !db.task().FStop; ++i) failure = ClaimOne(db, *rows[i]);

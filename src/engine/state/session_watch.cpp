@@ -148,14 +148,14 @@ void SessionWatch::Entry::PutOnRecord(const TEntrustData& row, std::string_view 
   watch_.LogOnce(held_, row, why);
 }
 
-void SessionWatch::Entry::Taken(const TEntrustData& row) {
+void SessionWatch::Entry::LetGo(const TEntrustData& row, std::string_view why) {
   const std::lock_guard lock(mutex_);
   const auto known = held_.find(row.l_reentrust_serial_no);
   if (known == held_.end()) return;
   if (known->second.logged.empty()) {
     held_.erase(known);
   } else {
-    watch_.LogOnce(held_, row, "撤补状态已被其他任务更新，本任务未发送该委托");
+    watch_.LogOnce(held_, row, why);
   }
 }
 
