@@ -394,7 +394,8 @@ TEST_F(LogFileOnAFailingDisk, AFolderThatCannotBeOpenedIsLeftToTheSystem) {
   }
   const std::string today = FormatDateTime("yyyy-MM-dd", platform::Now());
   EXPECT_THAT(FileContents(Logs() / StrCat("Task_error_", today, ".log")), HasSubstr("record 2"));
-  const auto notes = Split(FileContents(Logs() / StrCat("Task_WriteLogError_", today, ".log")), '\n');
+  const std::string noted = FileContents(Logs() / StrCat("Task_WriteLogError_", today, ".log"));
+  const auto notes = Split(noted, '\n');
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_THAT(notes[0], HasSubstr(platform::PathToGbk(folder_)));
 }
