@@ -96,9 +96,9 @@ void TTranReentrustTask::Excute(int index) noexcept {
   try {
     if (index == 1 ? RunFirstThread() : RunOtherThread(index)) log_.WriteDetailLog("线程[", index, "]Excute结束");
   } catch (const std::exception& error) {
-    Fail(index, platform::ErrorText(error));
+    Fail(index, &error);
   } catch (...) {
-    Fail(index, "unknown exception");
+    Fail(index, nullptr);
   }
   if (index == 1) AwaitRecord();
 }
@@ -115,10 +115,11 @@ void TTranReentrustTask::AwaitRecord() noexcept {
   }
 }
 
-void TTranReentrustTask::Fail(int index, std::string_view error) noexcept {
+void TTranReentrustTask::Fail(int index, const std::exception* error) noexcept {
   try {
-    state_.Report(StatusKind::kError, "转换机运行出错，出错信息：", error);
-    log_.WriteErrorLog("转换机线程[", index, "]运行出错，出错信息：", error);
+    const std::string text = error ? platform::ErrorText(*error) : "unknown exception";
+    state_.Report(StatusKind::kError, "转换机运行出错，出错信息：", text);
+    log_.WriteErrorLog("转换机线程[", index, "]运行出错，出错信息：", text);
   } catch (...) {
     state_.sessions.OutOfMemory();  // the task stops without the texts
   }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "engine/roles/session_watchdog.h"
@@ -48,7 +48,8 @@ class TTranReentrustTask {
   bool CheckThreadCount() const;
   void LoadReferenceData();
   void ReportBlockingSettings();
-  void Fail(int index, std::string_view error) noexcept;
+  // For an error that escaped thread `index`, null when it is not a std::exception.
+  void Fail(int index, const std::exception* error) noexcept;
 
   TaskLog log_;
   TaskState state_;

@@ -68,6 +68,26 @@ void CreateTask(TTaskHostRecord& record) {
   record.TaskWnd = task.Handle();
 }
 
+// Why the task could not be made; null when it is not a std::exception. No exception may cross the boundary: a text
+// that memory cannot hold gives way to a fixed one.
+void TellHostWhy(const THostApplication& application, const std::exception* error) noexcept {
+  std::string text;
+  const char* why = "unknown exception";
+  try {
+    if (error) {
+      text = platform::ErrorText(*error);
+      why = text.c_str();
+    }
+  } catch (...) {
+    why = "内存不足，出错信息未能取得。";
+  }
+  try {
+    application.HandleException(application.Host, why);
+  } catch (...) {
+    // A host that could not keep the text still has the 0, which says that there is no task.
+  }
+}
+
 }  // namespace
 }  // namespace reentrust
 
@@ -76,10 +96,11 @@ REENTRUST_EXPORT int32_t REENTRUST_STDCALL InitTollvane(TTaskHostRecord* record)
     reentrust::CreateTask(*record);
     return 1;
   } catch (const std::exception& error) {
-    record->HostApplication->HandleException(record->HostApplication->Host,
-                                             reentrust::platform::ErrorText(error).c_str());
-    return 0;
+    reentrust::TellHostWhy(*record->HostApplication, &error);
+  } catch (...) {
+    reentrust::TellHostWhy(*record->HostApplication, nullptr);
   }
+  return 0;
 }
 
 REENTRUST_EXPORT void REENTRUST_STDCALL RunTollvane(void* task, int32_t index) {
