@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "output_sync.h"
 #include "support/text.h"
@@ -8,7 +9,8 @@
 namespace reentrust::sim {
 namespace {
 
-// Never destroyed: a thread may be blocked in a write to it when the process ends.
+// Never destroyed: a thread may be blocked in a write to it when the process ends. Until memory suffices to make it,
+// each call throws std::bad_alloc.
 Output& ErrorOutput() {
   static Output* const output =
       new Output("the error output",
@@ -16,9 +18,11 @@ Output& ErrorOutput() {
   return *output;
 }
 
-bool Print(Output& output, std::string_view text) noexcept {
+// Takes the output's maker, since making it on first use wants memory as the line does.
+bool Print(Output& (*output)(), std::string_view text) noexcept {
   try {
-    return output.AwaitWritten(output.Add(LineOf(text)));
+    Output& made = output();
+    return made.AwaitWritten(made.Add(LineOf(text)));
   } catch (const std::bad_alloc&) {
     NoteMemoryRanOut();
   } catch (...) {
@@ -48,26 +52,44 @@ Output& StandardOutput() {
   return *output;
 }
 
-bool PrintEvent(std::string_view text) noexcept { return Print(StandardOutput(), text); }
+bool PrintEvent(std::string_view text) noexcept { return Print(StandardOutput, text); }
 
 bool PrintError(std::string_view text) noexcept {
   try {
-    return Print(ErrorOutput(), StrCat("reentrust-host: ", text));
+    return Print(ErrorOutput, StrCat("reentrust-host: ", text));
   } catch (const std::bad_alloc&) {
     NoteMemoryRanOut();
     return false;
   }
 }
 
-void NoteMemoryRanOut() noexcept { ErrorOutput().NoteMemoryRanOut(); }
+// Where memory does not suffice to make the error output, the note is written raw: none of its threads writes then.
+void NoteMemoryRanOut() noexcept {
+  static std::atomic<bool> noted = false;
+  if (noted.exchange(true)) return;
+  try {
+    ErrorOutput().NoteMemoryRanOut();
+  } catch (const std::bad_alloc&) {
+    for (std::string_view rest = Output::kMemoryText; !rest.empty();) {
+      const platform::WriteOutcome outcome = WriteSome(platform::StandardStream::kError, rest);
+      if (outcome.error) return;
+      rest.remove_prefix(outcome.written);
+    }
+  }
+}
 
+// The error output last, and whatever became of standard output, since it may hold why the host ends.
 void FinishOutput() noexcept {
   try {
     if (const std::size_t lost = StandardOutput().Finish())
       PrintError(StrCat("standard output would not take the host's last texts, which are lost: ", lost));
-    ErrorOutput().Finish();
   } catch (const std::bad_alloc&) {
     NoteMemoryRanOut();
+  }
+  try {
+    ErrorOutput().Finish();
+  } catch (const std::bad_alloc&) {
+    // It was never made, so it holds nothing.
   }
 }
 

@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::chrono::seconds kRetryAfter(1);
 
-constexpr std::string_view kMemoryText =
-    "reentrust-host: memory ran out; the host skipped what needed it, and answered each status text that it could not "
-    "take as not yet kept: the task sends again those that are lines of its record, and no other\n";
-
 }  // namespace
 
 Output::Output(std::string name, Sink sink, Tell tell, Sync sync)

@@ -60,6 +60,10 @@ class Output {
   // Says once, between two lines, that memory ran out: with writes that allocate nothing, and otherwise as a line is
   // written, watched and tried again.
   void NoteMemoryRanOut() noexcept;
+  // What it says, for where there is no output to say it.
+  static constexpr std::string_view kMemoryText =
+      "reentrust-host: memory ran out; the host skipped what needed it, and answered each status text that it could "
+      "not take as not yet kept: the task sends again those that are lines of its record, and no other\n";
 
   // For the end of the process: writes what the output still takes, trying a failed one once more but waiting for
   // none that blocks. Returns how many lines it could not write, of those that it was not told to let go.
