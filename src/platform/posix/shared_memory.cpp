@@ -2,11 +2,14 @@
 // /dev/shm, such a file goes with its process even when that is killed, and a block may hold a database password.
 #include "platform/shared_memory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
-#include <filesystem>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/posix/descriptor.h"
 
@@ -21,13 +24,18 @@ SharedBlock::SharedBlock(const std::string& name, std::string_view contents) {
 
 SharedBlock::~SharedBlock() { close(static_cast<int>(handle_)); }
 
+// The C library's listing, since the standard one allocates where it cannot throw, and ends the process when memory
+// runs out.
 std::optional<std::string> ReadSharedBlock(const std::string& name, std::size_t limit) {
-  const std::filesystem::path target = "/memfd:" + name + " (deleted)";
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code closed_meanwhile;
-    if (std::filesystem::read_symlink(entry, closed_meanwhile) != target) continue;
+  const std::string target = "/memfd:" + name + " (deleted)";
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("/proc/self/fd"), closedir);
+  if (!folder) throw std::system_error(SystemError(errno), "opendir");
+  char link[PATH_MAX];
+  while (const dirent* entry = readdir(folder.get())) {
+    const ssize_t size = readlinkat(dirfd(folder.get()), entry->d_name, link, sizeof link);  // -1: closed meanwhile
+    if (size < 0 || std::string_view(link, static_cast<std::size_t>(size)) != target) continue;
     std::string bytes(limit, '\0');
-    bytes.resize(Checked(pread(std::stoi(entry.path().filename()), bytes.data(), limit, 0), "pread"));
+    bytes.resize(Checked(pread(std::atoi(entry->d_name), bytes.data(), limit, 0), "pread"));
     return bytes;
   }
   return std::nullopt;
