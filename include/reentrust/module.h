@@ -31,7 +31,8 @@ typedef struct TMonitorForm {
   // [ui-thread] Non-zero from Show until the operator closes the window.
   int32_t (*IsVisible)(void* form);
 
-  // [ui-thread] The text of a cell of the grid, counted from 0 with the headings; empty outside the grid.
+  // [ui-thread] The text of a cell of the grid, counted from 0 with the headings; empty outside the grid, and where
+  // memory runs out. Show does nothing then.
   void (*GetCell)(void* form, int32_t column, int32_t row, TextOut* text);
 } TMonitorForm;
 

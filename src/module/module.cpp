@@ -35,11 +35,19 @@ struct MonitorForm {
   std::unique_ptr<MonitorWindow> window = MakeMonitorWindow();
   TMonitorForm face{
       .Form = this,
-      .Show = [](void* self) { WindowOf(self).Show(); },
+      .Show = [](void* self) { AtTheBoundary([&] { WindowOf(self).Show(); }); },
       .IsVisible = [](void* self) -> std::int32_t { return WindowOf(self).IsVisible(); },
       .GetCell = [](void* self, std::int32_t column, std::int32_t row,
-                    TextOut* text) { Assign(text, WindowOf(self).Cell(column, row)); },
+                    TextOut* text) { AtTheBoundary([&] { Assign(text, WindowOf(self).Cell(column, row)); }); },
   };
+
+  // Nothing may cross into the host's C: what memory keeps from being done is not done.
+  static void AtTheBoundary(const auto& step) noexcept {
+    try {
+      step();
+    } catch (...) {
+    }
+  }
 };
 
 template <typename Object>
