@@ -325,12 +325,15 @@ class SilentServer : public BackgroundPass {
     EXPECT_EQ(CountOccurrences(reported, "[Unsettled]更新撤补状态未获应答，委托未发送"), orders.size());
     EXPECT_THAT(reported, HasSubstr(StrCat("[l_reentrust_serial_no=", orders.size(), "][c_reentrust_status=6]")));
     task_->RequestStop();
+    // The give-back reaches the server only once the rows' lines say so, for another task may claim and send them next.
+    proxy_->FreezeAt("c_reentrust_status ='6'");
+    proxy_->Thaw();
+    ASSERT_TRUE(WaitUntil([&] { return proxy_->frozen(); }));
+    EXPECT_EQ(CountOccurrences(ErrorLogSoFar(), "[Unsettled]任务停止，委托未发送，撤补状态改回6"), orders.size());
     ThawAndFinish();
     EXPECT_THAT(calls_, IsEmpty());
     EXPECT_EQ(database().Text("select distinct c_reentrust_status from treentrusts"), "6");
     EXPECT_THAT(Told(), IsEmpty());
-    // Their last lines say so, for another task may claim and send them next.
-    EXPECT_EQ(CountOccurrences(ErrorLog(), "[Unsettled]任务停止，委托未发送，撤补状态已改回6"), orders.size());
   }
 
   void ThawAndFinish() {

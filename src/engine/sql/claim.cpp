@@ -13,7 +13,7 @@ namespace {
 
 using Waiting = std::span<TEntrustData* const>;
 
-constexpr std::string_view kTaken = "撤补状态已被其他任务更新，本任务未发送该委托";
+constexpr std::chrono::milliseconds kLineWait(50);
 
 void MarkClaimed(TEntrustData& row) {
   row.claimed = true;
@@ -28,10 +28,21 @@ void LogDoubts(DbSession& db, Waiting rows) {
   }
 }
 
+// A row that has a line has the line that says that it goes back on record first, so that what another task does with
+// it next comes after the record. The wait is a statement's limit at most: the line goes on record later all the same.
+void RecordGiveBack(DbSession& db, Waiting rows) {
+  for (const TEntrustData* row : rows) db.Hold(*row, Progress::kGivingBack);  // held already: takes no memory
+  const auto deadline = std::chrono::steady_clock::now() + db.connection().limit();
+  while (!db.LinesOnRecord(rows) && std::chrono::steady_clock::now() < deadline) {
+    db.task().log.AwaitProgress(kLineWait);
+  }
+}
+
 // A claim that the stop overtook gives its rows back, as a refused one leaves them, so that nothing more is sent. A
 // give-back whose answer was lost is not repeated, since another task may have claimed a row by then: the table says
 // which rows are back.
 void GiveBack(DbSession& db, Waiting rows) {
+  RecordGiveBack(db, rows);
   TaskLog& log = db.task().log;
   const std::string serial_nos = sql::SerialNos(rows);
   const std::string statement = sql::GiveBack(serial_nos);
@@ -56,11 +67,7 @@ void GiveBack(DbSession& db, Waiting rows) {
                                    ? "任务停止，委托未发送，撤补状态未能改回6"
                                    : "任务停止，委托未发送，撤补状态改回6时数据库连接断开，可能已由其他任务认领";
   for (const TEntrustData* row : rows) {
-    if (back.contains(row->l_reentrust_serial_no)) {
-      db.LetGo(*row, "任务停止，委托未发送，撤补状态已改回6");
-    } else {
-      db.PutOnRecord(*row, why);
-    }
+    if (!back.contains(row->l_reentrust_serial_no)) db.PutOnRecord(*row, why);
   }
 }
 
@@ -77,7 +84,7 @@ std::optional<std::string> ClaimOne(DbSession& db, TEntrustData& row) {
         MarkClaimed(row);
       }
     } else if (db.connection().doubts() == doubts) {
-      db.LetGo(row, kTaken);
+      db.Taken(row);
     }
   } catch (const db::Error& error) {
     return LogUpdateError(log, "[UpdateReentrustStatus]", statement, error);
@@ -115,7 +122,7 @@ std::optional<std::string> ClaimList(DbSession& db, Waiting rows) {
   } else if (changed == std::ssize(rows)) {
     for (TEntrustData* row : rows) MarkClaimed(*row);
   } else if (changed == 0 && !failure && !db.task().FStop && db.connection().doubts() == doubts) {
-    for (const TEntrustData* row : rows) db.LetGo(*row, kTaken);
+    for (const TEntrustData* row : rows) db.Taken(*row);
   } else if (changed > 0) {
     log.WriteErrorLog("UpdateReentrustStatus]-List更新数据库成功条数与列表不一致。可能有风险。SQL；", statement);
     for (std::size_t i = 0; i < rows.size() && !failure && !db.task().FStop; ++i) failure = ClaimOne(db, *rows[i]);

@@ -51,8 +51,9 @@ class DbSession {
   void TakeRetry(const TEntrustData& row) { watched_.TakeRetry(row); }
   void Settle(const TEntrustData& row) { watched_.Settle(row.l_reentrust_serial_no); }
   void PutOnRecord(const TEntrustData& row, std::string_view why) { watched_.PutOnRecord(row, why); }
-  void LetGo(const TEntrustData& row, std::string_view why) { watched_.LetGo(row, why); }
+  void Taken(const TEntrustData& row) { watched_.Taken(row); }
   bool LinesOnRecord(std::span<const Row> rows) const { return watched_.LinesOnRecord(rows); }
+  bool LinesOnRecord(std::span<TEntrustData* const> rows) const { return watched_.LinesOnRecord(rows); }
   std::size_t Held() const { return watched_.Held(); }
 
   // For an error that ended work outside Persist. When the connection was lost, waits until the database is back or the

@@ -32,6 +32,8 @@ std::string Why(Progress progress, const UnsettledRow& shown, std::string_view r
       return "更新撤补状态未获应答，委托未发送";
     case Progress::kNotSent:
       return "委托未发送";
+    case Progress::kGivingBack:
+      return "任务停止，委托未发送，撤补状态改回6，此后可能由其他任务认领";
     case Progress::kSent:
       return "委托已发送，尚未应答，委托结果未知";
     case Progress::kUnknown:
@@ -53,6 +55,7 @@ std::string_view ShownStatus(const TEntrustData& row, Progress progress) {
   switch (progress) {
     case Progress::kClaiming:
     case Progress::kNotSent:
+    case Progress::kGivingBack:
       return kWaiting;
     case Progress::kSent:
     case Progress::kUnknown:
@@ -148,24 +151,31 @@ void SessionWatch::Entry::PutOnRecord(const TEntrustData& row, std::string_view 
   watch_.LogOnce(held_, row, why);
 }
 
-void SessionWatch::Entry::LetGo(const TEntrustData& row, std::string_view why) {
+void SessionWatch::Entry::Taken(const TEntrustData& row) {
   const std::lock_guard lock(mutex_);
   const auto known = held_.find(row.l_reentrust_serial_no);
   if (known == held_.end()) return;
   if (known->second.logged.empty()) {
     held_.erase(known);
   } else {
-    watch_.LogOnce(held_, row, why);
+    watch_.LogOnce(held_, row, "撤补状态已被其他任务更新，本任务未发送该委托");
   }
 }
 
 bool SessionWatch::Entry::LinesOnRecord(std::span<const Row> rows) const {
   const std::lock_guard lock(mutex_);
-  return std::ranges::all_of(rows, [&](const Row& row) {
-    const auto known = held_.find(row->l_reentrust_serial_no);
-    if (known == held_.end()) return true;
-    return (known->second.logged.empty() && !known->second.stale) || watch_.OnRecord(known->second);
-  });
+  return std::ranges::all_of(rows, [&](const Row& row) { return LineOnRecord(row->l_reentrust_serial_no); });
+}
+
+bool SessionWatch::Entry::LinesOnRecord(std::span<TEntrustData* const> rows) const {
+  const std::lock_guard lock(mutex_);
+  return std::ranges::all_of(rows, [&](const TEntrustData* row) { return LineOnRecord(row->l_reentrust_serial_no); });
+}
+
+bool SessionWatch::Entry::LineOnRecord(std::int32_t serial_no) const {
+  const auto known = held_.find(serial_no);
+  if (known == held_.end()) return true;
+  return (known->second.logged.empty() && !known->second.stale) || watch_.OnRecord(known->second);
 }
 
 std::size_t SessionWatch::Entry::Held() const {

@@ -72,18 +72,19 @@ class SessionWatch {
     // of static storage.
     void PutOnRecord(const TEntrustData& row, std::string_view why);
 
-    // For a row that is no longer this task's, as one that the claim found taken or one given back: a row that has a
-    // line gets one more, that says why, so that what another task does with it later is not taken for this one's.
-    // Settles it. `why` is a text of static storage.
-    void LetGo(const TEntrustData& row, std::string_view why);
+    // For a row that the claim found taken: a row that has a line gets one more, that another task has it. Settles it.
+    void Taken(const TEntrustData& row);
 
     // Whether each of these rows that has a line has its last one made, and in the error log or with the host.
     bool LinesOnRecord(std::span<const Row> rows) const;
+    bool LinesOnRecord(std::span<TEntrustData* const> rows) const;
 
     std::size_t Held() const;
 
    private:
     friend class SessionWatch;
+
+    bool LineOnRecord(std::int32_t serial_no) const;  // the caller holds mutex_
 
     // Moves what is known of the row to the other ledger, and takes `now` into it. The callers hold both mutexes.
     Known& Move(Ledger& from, Ledger& to, std::int32_t serial_no, Known now, bool restart);

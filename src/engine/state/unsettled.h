@@ -35,13 +35,14 @@ inline constexpr std::string_view kNotWritten = "反填撤补表失败";
 
 // How far a row that a thread holds has come, for its line should the thread never come back.
 enum class Progress {
-  kClaiming,  // the claim has not answered yet: not sent
-  kNotSent,   // ours, and not sent
-  kSent,      // the request has left, and no reply has come
-  kUnknown,   // the reply does not tell whether it was placed
-  kRefused,   // not placed; the retry rule has yet to decide
-  kRetrying,  // a request has left and failed, and the row waits to be sent again
-  kSettling,  // the row's status and new serial number are its outcome, on their way into the table
+  kClaiming,    // the claim has not answered yet: not sent
+  kNotSent,     // ours, and not sent
+  kGivingBack,  // ours, not sent, and given back by the stop
+  kSent,        // the request has left, and no reply has come
+  kUnknown,     // the reply does not tell whether it was placed
+  kRefused,     // not placed; the retry rule has yet to decide
+  kRetrying,    // a request has left and failed, and the row waits to be sent again
+  kSettling,    // the row's status and new serial number are its outcome, on their way into the table
 };
 
 }  // namespace reentrust
