@@ -2,6 +2,7 @@
 #include "engine/roles/session_watchdog.h"
 #include "engine/settings.h"
 #include "tests/engine/engine_test.h"
+#include "tests/engine/failing_allocations.h"
 #include "tests/harness/host_process.h"
 
 namespace reentrust::test {
@@ -96,6 +97,25 @@ TEST_P(Retry, WhatFailsBeforeTheLibrarySendsNothing) {
   during_call_ = nullptr;
   Pass();
   EXPECT_EQ(database().Outcomes(), "5:901 5:902 5:903");
+  EXPECT_THAT(ErrorLog(), testing::Not(HasSubstr("委托结果未知")));
+}
+
+// Memory that runs out anywhere on the way back from a request that was not sent leaves its rows to the retry rule.
+TEST_P(Retry, RowsNotSentGoToTheRetryRuleWhereverMemoryRunsOut) {
+  gReentrustSetting.iCallSvcFailCount = 100;
+  constexpr int kAllocations = 12;
+  for (int after = 0; after < kAllocations; ++after) {
+    during_call_ = [after] {
+      FailNextAllocations(1, after);
+      throw NotSent("thread cannot be made");
+    };
+    Process({Stock(after + 1)});
+    FailNextAllocations(0);
+    EXPECT_EQ(task_->WaitingOrders(), static_cast<std::size_t>(after + 1)) << "after " << after << " allocations";
+  }
+  during_call_ = nullptr;
+  Pass();
+  EXPECT_EQ(CountOccurrences(database().Outcomes(), "5:"), static_cast<std::size_t>(kAllocations));
   EXPECT_THAT(ErrorLog(), testing::Not(HasSubstr("委托结果未知")));
 }
 
