@@ -82,8 +82,8 @@ class TQvWriteLog {
   // While writing fails: once for each spell of failure, why it fails; then each record that is neither written nor
   // with the host, oldest first. Once the file has taken records that the host had not yet kept: up to which one the
   // file has them all. And once for the logger, why ordinary lines were dropped, when not even the note of that could
-  // be written. A loan that is destroyed unanswered was not sent, and goes back to be lent again; a record
-  // that the host did not take is lent again at the next Lend.
+  // be written. A loan that is destroyed unanswered was not sent, and goes back to be lent again; a record that the
+  // host did not take is lent again at the next Lend.
   class Loan {
    public:
     enum class Kind { kFailure, kRecord, kInFile, kLinesLost };
