@@ -156,7 +156,12 @@ bool AppendFile::IsAt(const std::filesystem::path& path) {
   const HANDLE again = OpenToAppend(path, OPEN_EXISTING);
   handle_ = reinterpret_cast<std::intptr_t>(again);
   if (again == INVALID_HANDLE_VALUE) return Leads(path, open);
-  if (IdentityOf(again) == open) return true;
+  FILE_ID_INFO reopened{};  // one that cannot be told is let go: it holds no lock, so a cut on it could take another's
+  try {
+    reopened = IdentityOf(again);
+  } catch (const std::system_error&) {
+  }
+  if (reopened == open) return true;
   CloseHandle(again);
   handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
   return false;
