@@ -319,14 +319,16 @@ class SilentServer : public BackgroundPass {
     return WaitForLines("[Unsettled]", lines);
   }
 
-  void ExpectAClaimThatComesBackAfterTheStopToSendNothing(const std::vector<Order>& orders, const std::string& claim) {
+  // The claim waits at `claim`, and gives its rows back by `give_back`: a statement, or the undoing of its own.
+  void ExpectAClaimThatComesBackAfterTheStopToSendNothing(const std::vector<Order>& orders, const std::string& claim,
+                                                          const std::string& give_back = "c_reentrust_status ='6'") {
     Load(orders);
     const std::string reported = FreezeAtAndReport(claim, orders.size());
     EXPECT_EQ(CountOccurrences(reported, "[Unsettled]更新撤补状态未获应答，委托未发送"), orders.size());
     EXPECT_THAT(reported, HasSubstr(StrCat("[l_reentrust_serial_no=", orders.size(), "][c_reentrust_status=6]")));
     task_->RequestStop();
     // The give-back reaches the server only once the rows' lines say so, for another task may claim and send them next.
-    proxy_->FreezeAt("c_reentrust_status ='6'");
+    proxy_->FreezeAt(give_back);
     proxy_->Thaw();
     ASSERT_TRUE(WaitUntil([&] { return proxy_->frozen(); }));
     EXPECT_EQ(CountOccurrences(ErrorLogSoFar(), "[Unsettled]任务停止，委托未发送，撤补状态改回6"), orders.size());
@@ -379,6 +381,10 @@ TEST_P(SilentServer, PutsTheOrdersThatAMixedReplyPlacedOnRecordBeforeTheRefusals
 // The claim is held back until after the stop: the rows are said not to be sent, and none is.
 TEST_P(SilentServer, ABasketClaimThatComesBackAfterTheStopSendsNothingAndGivesItsRowsBack) {
   ExpectAClaimThatComesBackAfterTheStopToSendNothing(LargeBasket(), "COMMIT");
+}
+
+TEST_P(SilentServer, ABasketClaimThatTheStopOvertakesBeforeItsCommitIsUndone) {
+  ExpectAClaimThatComesBackAfterTheStopToSendNothing(LargeBasket(), "c_reentrust_status = '6'", "ROLLBACK");
 }
 
 TEST_P(SilentServer, ASingleClaimThatComesBackAfterTheStopSendsNothingAndGivesItsRowBack) {

@@ -21,10 +21,10 @@ void MarkClaimed(TEntrustData& row) {
 }
 
 // After a commit that got no answer, a claim that finds a row taken cannot tell by whom. Such a row is never taken as
-// ours.
+// ours. One that the stop gave back is known to be back.
 void LogDoubts(DbSession& db, Waiting rows) {
   for (const TEntrustData* row : rows) {
-    if (!row->claimed) db.PutOnRecord(*row, "更新撤补状态时数据库连接断开，委托未发送");
+    if (!row->claimed && db.Holds(*row)) db.PutOnRecord(*row, "更新撤补状态时数据库连接断开，委托未发送");
   }
 }
 
@@ -67,7 +67,11 @@ void GiveBack(DbSession& db, Waiting rows) {
                                    ? "任务停止，委托未发送，撤补状态未能改回6"
                                    : "任务停止，委托未发送，撤补状态改回6时数据库连接断开，可能已由其他任务认领";
   for (const TEntrustData* row : rows) {
-    if (!back.contains(row->l_reentrust_serial_no)) db.PutOnRecord(*row, why);
+    if (back.contains(row->l_reentrust_serial_no)) {
+      db.Settle(*row);
+    } else {
+      db.PutOnRecord(*row, why);
+    }
   }
 }
 
@@ -94,12 +98,17 @@ std::optional<std::string> ClaimOne(DbSession& db, TEntrustData& row) {
 }
 
 // Returns how many rows the statement changed, and keeps the change only when that was all of them: a count does not
-// say which. Once the task is stopping it keeps nothing.
-std::int64_t ClaimAllOrNone(DbSession& db, const std::string& statement, std::int64_t all) {
+// say which. Once the task is stopping it keeps nothing, and rows that it had all go back as the change is undone.
+std::int64_t ClaimAllOrNone(DbSession& db, const std::string& statement, Waiting rows) {
   db::Transaction transaction(db.connection());
   const std::int64_t changed = db.connection().Execute(statement);
-  if (db.task().FStop) return 0;
-  if (changed == all) transaction.Commit();
+  if (db.task().FStop) {
+    if (changed != std::ssize(rows)) return 0;
+    RecordGiveBack(db, rows);  // no other task can claim them until the rollback
+    for (const TEntrustData* row : rows) db.Settle(*row);
+    return 0;
+  }
+  if (changed == std::ssize(rows)) transaction.Commit();
   return changed;
 }
 
@@ -111,7 +120,7 @@ std::optional<std::string> ClaimList(DbSession& db, Waiting rows) {
   std::optional<std::string> failure;
   const int doubts = db.connection().doubts();
   try {
-    changed = db.Persist([&] { return ClaimAllOrNone(db, statement, std::ssize(rows)); });
+    changed = db.Persist([&] { return ClaimAllOrNone(db, statement, rows); });
   } catch (const db::Error& error) {
     failure = LogUpdateError(log, "[UpdateReentrustStatus]-List", statement, error);
   }

@@ -52,6 +52,7 @@ class DbSession {
   void Settle(const TEntrustData& row) { watched_.Settle(row.l_reentrust_serial_no); }
   void PutOnRecord(const TEntrustData& row, std::string_view why) { watched_.PutOnRecord(row, why); }
   void Taken(const TEntrustData& row) { watched_.Taken(row); }
+  bool Holds(const TEntrustData& row) const { return watched_.Holds(row.l_reentrust_serial_no); }
   bool LinesOnRecord(std::span<const Row> rows) const { return watched_.LinesOnRecord(rows); }
   bool LinesOnRecord(std::span<TEntrustData* const> rows) const { return watched_.LinesOnRecord(rows); }
   std::size_t Held() const { return watched_.Held(); }

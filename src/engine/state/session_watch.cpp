@@ -178,6 +178,11 @@ bool SessionWatch::Entry::LineOnRecord(std::int32_t serial_no) const {
   return (known->second.logged.empty() && !known->second.stale) || watch_.OnRecord(known->second);
 }
 
+bool SessionWatch::Entry::Holds(std::int32_t serial_no) const {
+  const std::lock_guard lock(mutex_);
+  return held_.contains(serial_no);
+}
+
 std::size_t SessionWatch::Entry::Held() const {
   const std::lock_guard lock(mutex_);
   return held_.size();

@@ -80,6 +80,7 @@ class SessionWatch {
     bool LinesOnRecord(std::span<TEntrustData* const> rows) const;
 
     std::size_t Held() const;
+    bool Holds(std::int32_t serial_no) const;
 
    private:
     friend class SessionWatch;
