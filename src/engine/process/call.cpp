@@ -7,17 +7,6 @@ namespace reentrust {
 
 namespace {
 
-constexpr std::chrono::milliseconds kLineWait(50);
-
-// Whether the lines of the rows that have one are on record. Rows without a line wait for nothing.
-bool AwaitLines(const Worker& worker, std::span<const Row> rows) {
-  while (!worker.db.LinesOnRecord(rows)) {
-    if (worker.task.FStop) return false;
-    worker.log().AwaitProgress(kLineWait);
-  }
-  return true;
-}
-
 // Puts the rows back as they were before SendRequest, and says why nothing left. Short of memory, it says less.
 Sending Unsent(const Worker& worker, const std::string& service, std::span<const Row> rows,
                const std::vector<bool>& requested, std::string_view why) noexcept {
@@ -56,7 +45,9 @@ Sending SendRequest(Worker& worker, const std::string& service, const std::strin
     row->requested = true;
     worker.db.Hold(*row, Progress::kSent);
   }
-  if (!AwaitLines(worker, rows)) return Unsent(worker, service, rows, before, "任务停止");
+  if (!worker.db.AwaitLines(rows, [&] { return worker.task.FStop.load(); })) {
+    return Unsent(worker, service, rows, before, "任务停止");
+  }
   try {
     return {worker.services.CallService(service, request), {}};
   } catch (const NotSent& error) {

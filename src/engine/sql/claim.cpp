@@ -13,8 +13,6 @@ namespace {
 
 using Waiting = std::span<TEntrustData* const>;
 
-constexpr std::chrono::milliseconds kLineWait(50);
-
 void MarkClaimed(TEntrustData& row) {
   row.claimed = true;
   row.c_reentrust_status = kClaimed;
@@ -33,9 +31,7 @@ void LogDoubts(DbSession& db, Waiting rows) {
 void RecordGiveBack(DbSession& db, Waiting rows) {
   for (const TEntrustData* row : rows) db.Hold(*row, Progress::kGivingBack);  // held already: takes no memory
   const auto deadline = std::chrono::steady_clock::now() + db.connection().limit();
-  while (!db.LinesOnRecord(rows) && std::chrono::steady_clock::now() < deadline) {
-    db.task().log.AwaitProgress(kLineWait);
-  }
+  db.AwaitLines(rows, [&] { return std::chrono::steady_clock::now() >= deadline; });
 }
 
 // A claim that the stop overtook gives its rows back, as a refused one leaves them, so that nothing more is sent. A

@@ -55,6 +55,17 @@ class DbSession {
   bool Holds(const TEntrustData& row) const { return watched_.Holds(row.l_reentrust_serial_no); }
   bool LinesOnRecord(std::span<const Row> rows) const { return watched_.LinesOnRecord(rows); }
   bool LinesOnRecord(std::span<TEntrustData* const> rows) const { return watched_.LinesOnRecord(rows); }
+
+  // Waits until the last lines of those rows that have one are in the error log or with the host, the log hurrying
+  // meanwhile, unless `give_up` says so first. Returns whether they are.
+  template <typename Rows, typename GiveUp>
+  bool AwaitLines(const Rows& rows, GiveUp give_up) const {
+    while (!LinesOnRecord(rows)) {
+      if (give_up()) return false;
+      task_.log.AwaitProgress(std::chrono::milliseconds(50));
+    }
+    return true;
+  }
   std::size_t Held() const { return watched_.Held(); }
 
   // For an error that ended work outside Persist. When the connection was lost, waits until the database is back or the
