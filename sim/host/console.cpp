@@ -9,12 +9,14 @@
 namespace reentrust::sim {
 namespace {
 
+platform::WriteOutcome WriteSomeOfError(std::string_view bytes) noexcept {
+  return WriteSome(platform::StandardStream::kError, bytes);
+}
+
 // Never destroyed: a thread may be blocked in a write to it when the process ends. Until memory suffices to make it,
 // each call throws std::bad_alloc.
 Output& ErrorOutput() {
-  static Output* const output =
-      new Output("the error output",
-                 [](std::string_view bytes) { return WriteSome(platform::StandardStream::kError, bytes); }, {});
+  static Output* const output = new Output("the error output", WriteSomeOfError, {});
   return *output;
 }
 
@@ -70,11 +72,7 @@ void NoteMemoryRanOut() noexcept {
   try {
     ErrorOutput().NoteMemoryRanOut();
   } catch (const std::bad_alloc&) {
-    for (std::string_view rest = Output::kMemoryText; !rest.empty();) {
-      const platform::WriteOutcome outcome = WriteSome(platform::StandardStream::kError, rest);
-      if (outcome.error) return;
-      rest.remove_prefix(outcome.written);
-    }
+    WriteWhole(WriteSomeOfError, Output::kMemoryText);
   }
 }
 

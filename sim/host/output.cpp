@@ -75,7 +75,7 @@ void Output::NoteMemoryRanOut() noexcept {
   if (started_) return changed_.notify_all();
   memory_note_ = MemoryNote::kSaid;
   lock.unlock();
-  WriteAll(kMemoryText);
+  WriteWhole(sink_, kMemoryText);
 }
 
 std::size_t Output::Finish() {
@@ -177,14 +177,6 @@ bool Output::WriteNote(Lock& lock) {
   note_offset_ += outcome.written;
   if (note_offset_ == kMemoryText.size()) memory_note_ = MemoryNote::kSaid;
   return true;
-}
-
-void Output::WriteAll(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    const platform::WriteOutcome outcome = sink_(bytes);
-    if (outcome.error) return;
-    bytes.remove_prefix(outcome.written);
-  }
 }
 
 void Output::BeginTrouble(Lock& lock, std::string_view why) {

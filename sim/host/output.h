@@ -93,7 +93,6 @@ class Output {
   bool WriteNote(Lock& lock);
   template <typename Operation>
   platform::WriteOutcome Attempt(Lock& lock, const Operation& operation);
-  void WriteAll(std::string_view bytes) const;
 
   // A spell of trouble begins, and is said once, or ends once every line that it kept is written.
   void BeginTrouble(Lock& lock, std::string_view why);
@@ -123,5 +122,16 @@ class Output {
   std::jthread writer_;
   std::jthread watch_;  // notices a write that blocks
 };
+
+// Writes every byte through `sink`, going on where a write stopped short, until it refuses. Allocates nothing of its
+// own: for a note that memory ran out.
+template <typename Sink>
+void WriteWhole(const Sink& sink, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const platform::WriteOutcome outcome = sink(bytes);
+    if (outcome.error) return;
+    bytes.remove_prefix(outcome.written);
+  }
+}
 
 }  // namespace reentrust::sim
